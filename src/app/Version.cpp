@@ -1,0 +1,7 @@
+#include "app/Version.h"
+
+namespace jiffy {
+
+const char* versionText() { return JIFFY_VERSION; }
+
+}  // namespace jiffy
