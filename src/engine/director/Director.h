@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
+#include "engine/director/InputQueue.h"
+
+namespace eng {
+
+class Renderer;
+class Scene;
+
+// Runs the game in fixed logic steps of 1/60 s, whatever the display does.
+//
+// A step is, in order: input (fingers, back key, tilt) and other answers that arrived (HTTP,
+// textures loaded in the background); actions; timers; a pending scene change; the drawing hooks of
+// every visible node (also when nothing is drawn); the autorelease pool.
+//
+// The front calls advance() with the real time that passed. After a stall the loop catches up at
+// most four steps; time spent stopped or paused never reaches the game. Pausing holds all logic but
+// keeps drawing; stopping the animation holds drawing too.
+//
+// The frame is portrait, 320 x 533 design points, shown whole in the window ("show all"): scaled
+// evenly to fit, centred, with bars on the spare sides.
+class Director {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr int kMaxCatchUpSteps = 4;
+
+    static Director& shared();
+
+    // --- the frame
+    Size designSize() const { return designSize_; }
+    void setDesignSize(Size size) { designSize_ = size; }
+    // The window's drawable size in pixels; fixes the viewport.
+    void setFramePixels(int width, int height);
+    // Where the design frame lies in the window, in pixels from the top left.
+    Rect viewportPixels() const { return viewport_; }
+    // Screen pixels per design point.
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+    // A window position (pixels from the top left) in design points.
+    Vec2 windowToDesign(float px, float py) const;
+
+    // --- scenes
+    void runWithScene(Scene* scene);
+    // Takes effect after the current call-backs, in this step's scene phase; the last request wins.
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const { return running_; }
+
+    // --- running
+    void pause() { paused_ = true; }
+    void resume();
+    bool isPaused() const { return paused_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+
+    // Runs the steps that `seconds` of real time made due (at most four); the last of them, or a
+    // frame of its own while paused, is drawn into `frame` when given. Returns the steps run.
+    int advance(double seconds, Renderer* frame);
+    // Exactly one logic step, drawing into `renderer`.
+    void step(Renderer& renderer);
+    // Seconds until the next step is due.
+    double timeToNextStep() const { return kStep - accumulated_; }
+
+    InputQueue& input() { return input_; }
+    // Called in the input phase of every step, in order of adding (HTTP answers, texture loads).
+    void addInputPhaseHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
+
+    // Steps run since start; the virtual game time is steps x kStep.
+    std::uint64_t steps() const { return steps_; }
+    double gameTime() const { return double(steps_) * kStep; }
+    // Wall time the last step's logic took, in seconds (frame statistics).
+    double lastStepSeconds() const { return lastStepSeconds_; }
+    void setStatsShown(bool shown) { statsShown_ = shown; }
+    bool statsShown() const { return statsShown_; }
+
+    // Ends the running scene and drops every action, timer, handler and queued input (shutdown, tests).
+    void reset();
+
+private:
+    void applyPendingScene();
+    void drawScene(Renderer& renderer);
+
+    Size designSize_{320, 533};
+    Rect viewport_{0, 0, 320, 533};
+    float pixelsPerPoint_ = 1;
+    Ref<Scene> running_;
+    Ref<Scene> pending_;
+    InputQueue input_;
+    std::vector<std::function<void()>> inputHooks_;
+    double accumulated_ = 0;
+    std::uint64_t steps_ = 0;
+    double lastStepSeconds_ = 0;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool stepping_ = false;
+    bool statsShown_ = false;
+};
+
+}  // namespace eng
