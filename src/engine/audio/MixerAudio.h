@@ -18,6 +18,7 @@ namespace eng {
 // - The device opens at the first sound. If no device can be opened, the game plays silently with
 //   the same bookkeeping as SilentAudio, and the log says so once.
 // - Everything runs on the main thread; the mixer's own audio thread never calls back into the game.
+// - It closes the device when destroyed, so a front installs null before it quits SDL.
 class MixerAudio : public SilentAudio {
   public:
     MixerAudio() = default;

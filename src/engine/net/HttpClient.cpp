@@ -56,6 +56,28 @@ void initCurlOnce() {
     if (!initialised) log(LogLevel::Error, "http", "the HTTP library failed to start");
 }
 
+// The rules every transfer follows: web schemes only, bounded redirects, time and size, checked
+// certificates, and an abort switch polled while it runs.
+void setTransferOptions(CURL* handle, const std::string& url, double timeoutSeconds, std::size_t maxBodyBytes,
+                        BodySink* sink, char* detail, const std::atomic<bool>* abort) {
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(timeoutSeconds * 1000.0));
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals would reach the whole game
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBodyBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, sink);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, abort);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+}
+
 }  // namespace
 
 HttpClient::HttpClient() {
@@ -158,22 +180,7 @@ HttpResponse HttpClient::perform(const Job& job) const {
     CURL* handle = curl.get();
     BodySink sink{&response.body, job.maxBodyBytes};
     char detail[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(handle, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(job.timeoutSeconds * 1000.0));
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals would reach the whole game
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.maxBodyBytes));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abort_);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    setTransferOptions(handle, job.url, job.timeoutSeconds, job.maxBodyBytes, &sink, detail, &abort_);
     if (job.method == HttpRequest::Method::Post) {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job.body.size()));
         curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, job.body.c_str());

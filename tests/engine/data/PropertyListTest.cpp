@@ -55,14 +55,17 @@ TEST(PropertyList, ReadsEveryKindOfValue) {
 }
 
 TEST(PropertyList, ReadsNumbersInTheCLocaleWhateverTheProcessLocale) {
-    // A locale with a decimal comma, when the machine has one; the parse must not care either way.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"})
-        if (std::setlocale(LC_NUMERIC, name)) break;
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "fr_FR.utf8"})
+        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            commaLocale = true;
+            break;
+        }
     const auto value =
         eng::parsePropertyList("<plist><array><real>2.5</real><real>-0.75</real></array></plist>");
     std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma is installed";
     ASSERT_TRUE(value);
     EXPECT_EQ(number(&value->list()->at(0)), 2.5);
     EXPECT_EQ(number(&value->list()->at(1)), -0.75);

@@ -121,7 +121,7 @@ TEST_F(HttpClientTest, AnswersFailuresAndBounds) {
         {"/big-chunked", false, 200, "", "larger than 10000 bytes"},
         {"/slow", false, 0, "", "timed out"},
         {"ftp://127.0.0.1/file", false, 0, "", "only http and https"},
-        {"file:///etc/hostname", false, 0, "", "only http and https"},
+        {"file:///game/save.db", false, 0, "", "only http and https"},
         {"httpx://127.0.0.1/", false, 0, "", "only http and https"},
     };
     for (const Case& c : cases) {
