@@ -53,7 +53,8 @@ struct HttpRequest {
 // - Offline (setOffline(true)), every request fails at the next dispatch and the network is never
 //   touched; it is still reported, as the game did send it.
 // - shutdown() (also run by the destructor) stops the worker, aborting a transfer in flight, and drops
-//   undelivered callbacks. A later send() starts the worker again.
+//   undelivered callbacks. A later send() starts the worker again. Fronts call it before main returns,
+//   so that targets are released while the engine is still whole.
 class HttpClient {
   public:
     HttpClient();
