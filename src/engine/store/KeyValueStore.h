@@ -72,6 +72,11 @@ class KeyValueStore {
 
     // How a value is held: bools and ints as integers, floats and doubles as reals, texts as bytes.
     using Value = std::variant<std::int64_t, double, std::string>;
+    // The value as it is held, or nothing when absent (tools that do not know a key's type).
+    std::optional<Value> value(const std::string& key) const {
+        const Value* held = find(key);
+        return held ? std::optional<Value>(*held) : std::nullopt;
+    }
 
   private:
     void put(const std::string& key, Value value);
