@@ -220,6 +220,10 @@ def bleed_edges(image):
         grow = (~known) & (count > 0)
         rgb[grow] = total[grow] / count[grow][:, None]
         known = known | grow
+    # Pixels farther out get the picture's mean colour: never black.
+    drawn = px[..., 3] > 0
+    mean = (px[..., :3][drawn] * px[..., 3][drawn][:, None]).sum(axis=0) / px[..., 3][drawn].sum()
+    rgb[~known] = mean
     px[..., :3] = rgb
     return Image.fromarray(np.clip(px + 0.5, 0, 255).astype(np.uint8), "RGBA")
 

@@ -109,7 +109,8 @@ def render_synth(recipe, where):
         raise AssetError(f"{where}: a synth sound needs at least one [[sound.layer]]")
     for i, layer in enumerate(layers):
         start = int(RATE * layer.get("start", 0.0))
-        n = min(total - start, int(RATE * layer.get("length", length)))
+        # A loop's layers run on past its length by default, to be folded into its head.
+        n = min(total - start, int(RATE * layer["length"]) if "length" in layer else total)
         if n <= 0:
             raise AssetError(f"{where}: layer {i + 1} starts after the sound ends")
         shape = layer.get("shape")
