@@ -1,6 +1,7 @@
 """The sheet cutter: names, sizes, variants, edges, and broken sheets failing with their file and frame."""
 
 import os
+import pathlib
 import tempfile
 import unittest
 
@@ -80,6 +81,16 @@ class CutSheetTest(unittest.TestCase):
     def test_removed_frame_leaves_no_stale_file(self):
         self.cut(sheet(frame("a.png"), frame("b.png", x=20)))
         self.assertEqual(self.cut(sheet(frame("a.png"))), ["a-mdpi.png"])
+
+    def test_two_sheets_cannot_write_one_name(self):
+        first = self.write("one.svg", sheet(frame("a.png")))
+        cut_sheet.cut(first, self.kit, self.out, os.path.join(self.dir, "one.json"))
+        before = pathlib.Path(self.out, "a-mdpi.png").read_bytes()
+        second = self.write("two.svg", sheet(frame("a.png", '<rect width="10" height="12"/>')))
+        with self.assertRaises(AssetError) as caught:
+            cut_sheet.cut(second, self.kit, self.out, os.path.join(self.dir, "two.json"))
+        self.assertIn("one.svg", str(caught.exception))
+        self.assertEqual(pathlib.Path(self.out, "a-mdpi.png").read_bytes(), before)
 
     def test_broken_sheets_fail_naming_file_and_frame(self):
         cases = [

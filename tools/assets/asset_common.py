@@ -47,9 +47,12 @@ def write_stamp(path, record):
     write_atomic(path, json.dumps(record, indent=1, sort_keys=True, ensure_ascii=False) + "\n")
 
 
-def remove_stale(old_files, new_files):
-    """Deletes outputs that an earlier run wrote and this run no longer makes."""
+def remove_stale(old_files, new_files, keep=()):
+    """Deletes outputs that an earlier run wrote and this run no longer makes (but not those
+    whose bare names are in keep: another source writes them now)."""
     for stale in set(old_files) - set(new_files):
+        if os.path.basename(stale) in keep:
+            continue
         try:
             os.remove(stale)
         except FileNotFoundError:
@@ -63,3 +66,29 @@ def write_depfile(path, target, inputs):
         return name.replace("\\", "\\\\").replace(" ", "\\ ").replace("#", "\\#").replace("$", "$$")
 
     write_atomic(path, f"{esc(target)}: " + " ".join(esc(i) for i in inputs) + "\n")
+
+
+def claimed_elsewhere(stamp_path, source):
+    """File names that other sources' records (beside stamp_path) say they wrote, so that one
+    source never overwrites another's output: {bare name: that source}."""
+    folder = os.path.dirname(stamp_path) or "."
+    claims = {}
+    for name in os.listdir(folder) if os.path.isdir(folder) else []:
+        path = os.path.join(folder, name)
+        if not name.endswith(".json") or os.path.abspath(path) == os.path.abspath(stamp_path):
+            continue
+        record = read_stamp(path)
+        other = record.get("source_path")
+        if not other or other == source or not os.path.exists(other):
+            continue  # its source is gone: the record is stale
+        for written in record.get("written", []):
+            claims[os.path.basename(written)] = other
+    return claims
+
+
+def check_unclaimed(stamp_path, source, outputs):
+    claims = claimed_elsewhere(stamp_path, source)
+    for out in outputs:
+        name = os.path.basename(out)
+        if name in claims:
+            raise AssetError(f"{source}: would write {name!r}, which {claims[name]} writes; names must be unique")

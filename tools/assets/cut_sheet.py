@@ -19,7 +19,8 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
-from asset_common import PIXELS_PER_POINT, AssetError, read_stamp, remove_stale, run_main, write_stamp
+from asset_common import (PIXELS_PER_POINT, AssetError, check_unclaimed, claimed_elsewhere, read_stamp, remove_stale, run_main,
+                          write_stamp)
 
 SVG_NS = "http://www.w3.org/2000/svg"
 XLINK_NS = "http://www.w3.org/1999/xlink"
@@ -269,6 +270,7 @@ def cut(sheet, kit, out_dir, stamp_path, contact=None):
     for frame in frames:
         check_refs(frame, defs, sheet)
     os.makedirs(out_dir, exist_ok=True)
+    check_unclaimed(stamp_path, os.path.abspath(sheet), [f.out_name() for f in frames])
     pictures, written = {}, []
     for frame in frames:
         where = f"{sheet}: frame {frame.label}"
@@ -282,8 +284,9 @@ def cut(sheet, kit, out_dir, stamp_path, contact=None):
         entry["tinted"] = entry.get("tinted", False) or frame.tinted
     if contact:
         contact_sheet(root, defs, contact, sheet)
-    remove_stale(read_stamp(stamp_path).get("written", []), written)
-    write_stamp(stamp_path, {"source": os.path.basename(sheet), "pictures": pictures, "written": written})
+    remove_stale(read_stamp(stamp_path).get("written", []), written, claimed_elsewhere(stamp_path, os.path.abspath(sheet)))
+    write_stamp(stamp_path, {"source": os.path.basename(sheet), "source_path": os.path.abspath(sheet),
+                             "pictures": pictures, "written": written})
 
 
 def main():

@@ -8,6 +8,8 @@ import os
 
 from asset_common import PIXELS_PER_POINT, AssetError, read_stamp, run_main, write_atomic
 
+PACKAGE_FOLDERS = ("pictures", "sounds", "fonts", "text")
+
 
 def gather(stamps, text_files=()):
     manifest = {"pixels_per_point": PIXELS_PER_POINT, "sizes_in": "points", "pictures": {}, "sounds": {},
@@ -26,6 +28,11 @@ def gather(stamps, text_files=()):
             raise AssetError(f"{stamp_path}: missing or unreadable record")
         source = record.get("source", os.path.basename(stamp_path))
         for path in record.get("written", []):
+            if not os.path.exists(path):
+                # Lost (removed by hand, or by a source that once wrote the same name): drop the
+                # record so the next build makes it again.
+                os.remove(stamp_path)
+                raise AssetError(f"{source}: {os.path.basename(path)!r} is missing; build again to remake it")
             claim(path, source)
         for section in ("pictures", "sounds", "fonts", "faces"):
             for key, value in record.get(section, {}).items():
@@ -40,7 +47,16 @@ def gather(stamps, text_files=()):
         if font in bases:
             raise AssetError(f"font {font!r} has the name of a picture; their page and the picture would be confused")
     manifest["text"].sort()
-    return manifest
+    return manifest, set(owner)
+
+
+def remove_unclaimed(package, claimed):
+    """Deletes what a removed or renamed source left behind (the engine would still find it)."""
+    for folder in PACKAGE_FOLDERS:
+        path = os.path.join(package, folder)
+        for name in os.listdir(path) if os.path.isdir(path) else []:
+            if name not in claimed and not name.startswith("."):
+                os.remove(os.path.join(path, name))
 
 
 def main():
@@ -49,7 +65,8 @@ def main():
     parser.add_argument("--text", nargs="*", default=[], help="data files copied into text/")
     parser.add_argument("stamps", nargs="*")
     args = parser.parse_args()
-    manifest = gather(args.stamps, args.text)
+    manifest, claimed = gather(args.stamps, args.text)
+    remove_unclaimed(os.path.dirname(os.path.abspath(args.out)), claimed)
     write_atomic(args.out, json.dumps(manifest, indent=1, sort_keys=True, ensure_ascii=False) + "\n")
 
 

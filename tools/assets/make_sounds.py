@@ -18,7 +18,7 @@ import tomllib
 import numpy as np
 
 import audio
-from asset_common import AssetError, read_stamp, remove_stale, run_main, write_stamp
+from asset_common import AssetError, check_unclaimed, claimed_elsewhere, read_stamp, remove_stale, run_main, write_stamp
 
 RATE = audio.RATE
 SOUND_FONT = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3"
@@ -276,15 +276,18 @@ def load_recipes(path):
 def build(recipes_path, out_dir, stamp_path):
     os.makedirs(out_dir, exist_ok=True)
     records, written = {}, []
-    for recipe in load_recipes(recipes_path):
+    recipes = load_recipes(recipes_path)
+    check_unclaimed(stamp_path, os.path.abspath(recipes_path), [r["name"] for r in recipes])
+    for recipe in recipes:
         where = f"{recipes_path}: sound {recipe['name']!r}"
         render = render_synth if recipe["kind"] == "synth" else render_notes
         x = shape(render(recipe, where), recipe, where)
         path = os.path.join(out_dir, recipe["name"])
         records[recipe["name"]] = encode_checked(x, recipe, path, where)
         written.append(path)
-    remove_stale(read_stamp(stamp_path).get("written", []), written)
-    write_stamp(stamp_path, {"source": os.path.basename(recipes_path), "sounds": records, "written": written})
+    remove_stale(read_stamp(stamp_path).get("written", []), written, claimed_elsewhere(stamp_path, os.path.abspath(recipes_path)))
+    write_stamp(stamp_path, {"source": os.path.basename(recipes_path), "source_path": os.path.abspath(recipes_path),
+                             "sounds": records, "written": written})
 
 
 def main():
