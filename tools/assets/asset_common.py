@@ -1,4 +1,4 @@
-"""Helpers shared by the asset tools: failing with a readable message, stamps, atomic writes."""
+"""Shared by the asset tools: failing with a readable message, records of what a step wrote, atomic writes."""
 
 import json
 import os

@@ -48,15 +48,15 @@ def picture(x, out_path, width=800, height=300):
             top, bottom = height / 2 * (1 - col.max()), height / 2 * (1 - col.min())
             draw.line([(i, top), (i, bottom)], fill=(43, 26, 23))
     draw.line([(0, height / 2), (width, height / 2)], fill=(240, 67, 58))
-    size = 1024
+    size = 1024 if len(mono) > 16 * 1024 else 128  # short sounds need short windows to show time
     hop = max(1, (len(mono) - size) // width) if len(mono) > size else 1
     padded = np.pad(mono, (0, size + hop * width))
     frames = np.stack([padded[i * hop : i * hop + size] * np.hanning(size) for i in range(width)])
     mags = 20 * np.log10(np.abs(np.fft.rfft(frames, axis=1)) + 1e-9)
-    mags = np.clip((mags - mags.max() + 90) / 90, 0, 1)  # a 90 dB range
+    mags = np.clip((mags - mags.max() + 60) / 60, 0, 1)  # a 60 dB range
     rows = np.linspace(0, mags.shape[1] - 1, height).astype(int)[::-1]
-    spec = (255 * (1 - mags[:, rows].T)).astype(np.uint8)
-    image.paste(Image.fromarray(spec, "L").convert("RGB"), (0, height))
+    spectrogram = (255 * (1 - mags[:, rows].T)).astype(np.uint8)
+    image.paste(Image.fromarray(spectrogram, "L").convert("RGB"), (0, height))
     image.save(out_path)
 
 
