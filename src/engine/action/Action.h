@@ -13,9 +13,10 @@ class Node;
 // - Time left over when an action ends carries into a sequence's next part; every call-back passed
 //   in a step fires. A duration of zero or less completes at once.
 // - An action ends exactly on its target value. A stopped action fires nothing more.
-// - An action runs on one node at a time; run a clone() to use it on another.
+// - An action runs on one node at a time; run a clone() to use it on another. Running an action
+//   again after it ended or was stopped starts it afresh.
 class Action : public Object {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     // Begins on target; captures the start values. Called by the action manager at the first step.
@@ -25,6 +26,7 @@ public:
     virtual float advance(float dt) = 0;
     // Ends the action where it is; it fires nothing more.
     virtual void stop();
+    // A fresh, autoreleased copy that has not started.
     virtual Action* clone() const = 0;
     // The whole duration in seconds; 0 for instant actions, infinity for ones that never end.
     virtual float duration() const = 0;
@@ -35,11 +37,16 @@ public:
     Node* target() const { return target_; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Forgets node and progress: the next step starts the action again. Used when it is run anew.
+    void rewind() {
+        target_ = nullptr;
+        done_ = stopped_ = false;
+    }
 
-protected:
+  protected:
     void markDone() { done_ = true; }
 
-private:
+  private:
     Node* target_ = nullptr;
     int tag_ = kNoTag;
     bool done_ = false;
@@ -48,7 +55,7 @@ private:
 
 // An action with a finite duration that maps progress t in [0, 1] onto its node.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(float duration) : duration_(duration) {}
     bool init() { return true; }
 
@@ -60,14 +67,14 @@ public:
     // Applies progress t, 0 at the start and exactly 1 at the end.
     virtual void update(float t) = 0;
 
-private:
+  private:
     float duration_;
     float elapsed_ = 0;
 };
 
 // An action that happens at once: it fires in the step in which it starts and takes no time.
 class InstantAction : public Action {
-public:
+  public:
     bool init() { return true; }
     float advance(float dt) override;
     float duration() const override { return 0; }
