@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -251,6 +252,14 @@ TEST_F(Actions, BlinkEndsVisible) {
     ASSERT_FALSE(node->isVisible());
     node->stopAllActions();
     EXPECT_TRUE(node->isVisible());
+
+    // A node freed mid-blink drops the blink safely.
+    Node* brief = Node::create();
+    scene->addChild(brief);
+    brief->runAction(eng::blink(1, 4));
+    steps(3);
+    brief->removeFromParent(false);
+    steps(1);
 }
 
 TEST_F(Actions, RepeatCounts) {
@@ -296,12 +305,13 @@ TEST_F(Actions, SpawnLastsAsTheLongest) {
     steps(2);
     EXPECT_TRUE(after);
 
-    // The longest part's left-over time carries on.
-    after = false;
-    node->runAction(eng::sequence(eng::spawn(eng::delay(0.01f), eng::delay(0.005f)),
-                                  eng::call([&after] { after = true; })));
+    // The longest part's left-over time carries on, whatever the order of the parts.
+    Ref<Node> mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(
+        eng::sequence(eng::spawn(eng::delay(0.01f), eng::delay(0.005f)), eng::moveBy(0.1f, {60, 0})));
     steps(1);
-    EXPECT_TRUE(after);
+    EXPECT_NEAR(mover->x(), 60 * (kStep - 0.01f) / 0.1f, 1e-3);
 }
 
 TEST_F(Actions, StoppedFromInsideFiresNothingMore) {
@@ -433,10 +443,16 @@ TEST_F(Actions, EasesFollowTheirCurves) {
 
 TEST_F(Actions, EasedSequenceEndsOnTargetAndFiresOnce) {
     int calls = 0;
-    // Back-in runs the clock backwards first: the call-back must still fire once, at the end.
+    // Back-in runs the clock backwards first: the sequence holds there rather than moving back
+    // past its start, and the call-back fires once, at the end.
     node->runAction(eng::easeBackIn(eng::sequence(eng::moveBy(0.3f, {100, 0}), eng::rotateTo(0.2f, 90),
                                                   eng::call([&calls] { ++calls; }))));
-    steps(15);
+    float lowest = 0;
+    for (int i = 0; i < 15; ++i) {
+        steps(1);
+        lowest = std::min(lowest, node->x());
+    }
+    EXPECT_EQ(lowest, 0.0f);
     EXPECT_EQ(node->rotation(), 0.0f);  // still in the move: back-in holds the first part longer
     EXPECT_LT(node->x(), 100.0f);
     steps(20);
