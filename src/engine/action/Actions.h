@@ -21,10 +21,15 @@ class Node;
 // - Durations are in seconds. A duration of zero or less completes at once, in the step it starts.
 // - An action takes its start values when it starts (its first step, or when a sequence reaches it)
 //   and ends exactly on its target value.
-// - Concurrent moves and jumps add up: each applies only its own change since its previous step.
+// - Concurrent moves and jumps add up: each applies only its own change since its previous step,
+//   so a position the game sets meanwhile shifts the rest of the move as well.
 // - A stopped action fires nothing more and leaves the node where it is; a blink or a shake
 //   stopped part-way puts the node back (visible, no draw offset).
 // - clone() gives a fresh, unstarted copy that can run on another node.
+
+// A new kind of timed action (a frame animation, a progress bar) derives from IntervalAction: it
+// takes its start values in startWithTarget(), applies update(t) (tween() below ends it exactly),
+// and clones with makeAutoreleased. Sequences, repeats, speed and eases then take it as it is.
 
 // Linear progress from `from` to `to`; exactly `to` once t reaches 1. For actions that end on a value.
 inline float tween(float from, float to, float t) {

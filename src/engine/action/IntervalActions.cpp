@@ -104,9 +104,9 @@ class Rotate : public IntervalAction {
         turn_ = goal_ == Goal::To ? shortTurn(from_, degrees_) : degrees_;
     }
     void update(float t) override {
-        if (t < 1) return target()->setRotation(from_ + turn_ * t);
-        // A rotate-to reads back the angle as given, not the angle reached by turning.
-        target()->setRotation(goal_ == Goal::To ? degrees_ : from_ + turn_);
+        // At the end a rotate-to reads back the angle as given, not the angle reached by turning.
+        const float end = goal_ == Goal::To ? degrees_ : from_ + turn_;
+        target()->setRotation(t >= 1 ? end : from_ + turn_ * t);
     }
     Action* clone() const override { return makeAutoreleased<Rotate>(duration(), goal_, degrees_); }
 
@@ -180,10 +180,9 @@ class Blink : public Restoring {
     Blink(float duration, int times) : Restoring(duration), times_(std::max(times, 0)) {}
 
     void update(float t) override {
-        if (t >= 1 || times_ == 0) return restore();
         // Each blink is a hidden half followed by a shown half.
         const float within = std::fmod(t * float(times_), 1.0f);
-        target()->setVisible(within >= 0.5f);
+        target()->setVisible(t >= 1 || times_ == 0 || within >= 0.5f);
     }
     Action* clone() const override { return makeAutoreleased<Blink>(duration(), times_); }
 
@@ -197,8 +196,10 @@ class Shake : public Restoring {
     Shake(float duration, float strength) : Restoring(duration), strength_(strength) {}
 
     void update(float t) override {
-        if (t >= 1) return restore();
-        target()->setDrawOffset({jitter(), jitter()});
+        if (t >= 1)
+            restore();
+        else
+            target()->setDrawOffset({jitter(), jitter()});
     }
     Action* clone() const override { return makeAutoreleased<Shake>(duration(), strength_); }
 
