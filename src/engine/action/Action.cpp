@@ -8,9 +8,7 @@ void Action::startWithTarget(Node* target) {
     stopped_ = false;
 }
 
-void Action::stop() {
-    stopped_ = true;
-}
+void Action::stop() { stopped_ = true; }
 
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
