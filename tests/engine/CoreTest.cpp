@@ -107,7 +107,7 @@ TEST_F(Core, TimerMayCancelItselfAndNodeLivesThroughItsCallback) {
 struct Probe : eng::IntervalAction {
     explicit Probe(float d, std::vector<float>* seen) : IntervalAction(d), seen_(seen) {}
     void update(float t) override { seen_->push_back(t); }
-    Action* clone() const override { return new Probe(duration(), seen_); }
+    Action* clone() const override { return eng::makeAutoreleased<Probe>(duration(), seen_); }
     std::vector<float>* seen_;
 };
 
@@ -227,6 +227,7 @@ TEST(Geometry, BoundingBoxOfRotatedScaledNodeIsAxisAlignedAndPositive) {
     // Clockwise: the local +x axis points down the screen after 90 degrees.
     const eng::Vec2 right = node->convertToWorldSpace({20, 5});
     EXPECT_NEAR(right.y, 110, 1e-3);
+    eng::AutoreleasePool::drain();  // no director steps here to drain it
 }
 
 }  // namespace
