@@ -227,6 +227,9 @@ TEST(Geometry, BoundingBoxOfRotatedScaledNodeIsAxisAlignedAndPositive) {
     // Clockwise: the local +x axis points down the screen after 90 degrees.
     const eng::Vec2 right = node->convertToWorldSpace({20, 5});
     EXPECT_NEAR(right.y, 110, 1e-3);
+    // No director step runs here to empty the pool; empty it so the node does not outlive the test.
+    node.reset();
+    eng::AutoreleasePool::drain();
 }
 
 }  // namespace
