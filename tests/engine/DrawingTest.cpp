@@ -61,7 +61,8 @@ TEST_F(Drawing, SpritePixelsFlipTintOpacityAndRotation) {
     EXPECT_EQ(picture, "quad.png");
 
     const eng::Image image = frame();
-    EXPECT_EQ(canvas->drawCallsLastFrame(), 2);  // the layer, then the five sprites of one texture in one batch
+    EXPECT_EQ(canvas->drawCallsLastFrame(),
+              2);  // the layer, then the five sprites of one texture in one batch
     EXPECT_EQ(canvas->trianglesLastFrame(), 12);
     // Sample 2.5 points in from each corner of the 10-point sprite.
     auto topLeft = [&](float cx) { return at(image, cx - 2.5f, 302.5f); };
