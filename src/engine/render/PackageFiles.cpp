@@ -1,0 +1,74 @@
+#include "engine/render/PackageFiles.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kDefaultPixelsPerPoint = 3;
+
+struct PackageState {
+    std::string root;
+    float pixelsPerPoint = kDefaultPixelsPerPoint;
+};
+
+PackageState& state() {
+    static PackageState s;
+    return s;
+}
+
+float readPixelsPerPoint(const std::filesystem::path& manifest) {
+    std::ifstream in(manifest, std::ios::binary);
+    if (!in) return kDefaultPixelsPerPoint;
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        logLine(LogLevel::Warning, "package", "package.json is not a JSON object");
+        return kDefaultPixelsPerPoint;
+    }
+    const auto it = doc.find("pixels_per_point");
+    if (it == doc.end() || !it->is_number() || it->get<double>() <= 0) return kDefaultPixelsPerPoint;
+    return it->get<float>();
+}
+
+bool isRegularFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+void setPackageRoot(const std::string& root) {
+    state().root = root;
+    state().pixelsPerPoint = root.empty() ? kDefaultPixelsPerPoint
+                                          : readPixelsPerPoint(std::filesystem::path(root) / "package.json");
+}
+
+const std::string& packageRoot() {
+    return state().root;
+}
+
+float packagePixelsPerPoint() {
+    return state().pixelsPerPoint;
+}
+
+FoundFile findFile(const std::string& name) {
+    if (name.empty()) return {};
+    const std::filesystem::path asGiven(name);
+    if (!state().root.empty() && !asGiven.is_absolute()) {
+        const std::filesystem::path root(state().root);
+        for (const char* folder : {"pictures", "fonts", "text", ""}) {
+            const std::filesystem::path candidate = root / folder / asGiven;
+            if (isRegularFile(candidate)) return {candidate.string(), true};
+        }
+    }
+    if (isRegularFile(asGiven)) return {name, false};
+    return {};
+}
+
+}  // namespace eng
