@@ -75,6 +75,7 @@ class Drawing : public ::testing::Test {
                 p[3] = std::uint8_t(c.a);
             }
         ASSERT_TRUE(image.savePng((root / "pictures" / name).string()));
+        eng::setPackageRoot(root.string());  // the package is indexed once: index it again
     }
     // 20 x 20 pixels (10 x 10 points): red top left, green top right, blue bottom left, white bottom right.
     void writeQuadrants(const std::string& name) {

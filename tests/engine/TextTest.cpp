@@ -53,6 +53,7 @@ class Labels : public Drawing {
                "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=2 xadvance=6 page=0\n"
                "char id=66 x=4 y=0 width=4 height=4 xoffset=0 yoffset=2 xadvance=6 page=0\n"
                "kerning first=65 second=66 amount=-2\n";
+        eng::setPackageRoot(root.string());
     }
     // Links the system's faces into the package's fonts/ under the names the asset build gives them.
     bool linkSystemFonts() {
@@ -64,6 +65,7 @@ class Labels : public Drawing {
             std::error_code ec;
             std::filesystem::create_symlink(from, root / "fonts" / to, ec);
         }
+        eng::setPackageRoot(root.string());
         return std::filesystem::exists(root / "fonts" / "WenQuanYiMicroHei.ttc");
     }
     static int litPixels(const eng::Texture* texture) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
@@ -36,15 +37,11 @@ float readPixelsPerPoint(const std::filesystem::path& manifest) {
     return it->get<float>();
 }
 
-bool isRegularFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
-}
-
 }  // namespace
 
 void setPackageRoot(const std::string& root) {
     state().root = root;
+    FileUtils::shared().setPackageRoot(root);
     state().pixelsPerPoint = root.empty() ? kDefaultPixelsPerPoint
                                           : readPixelsPerPoint(std::filesystem::path(root) / "package.json");
 }
@@ -59,16 +56,12 @@ float packagePixelsPerPoint() {
 
 FoundFile findFile(const std::string& name) {
     if (name.empty()) return {};
-    const std::filesystem::path asGiven(name);
-    if (!state().root.empty() && !asGiven.is_absolute()) {
-        const std::filesystem::path root(state().root);
-        for (const char* folder : {"pictures", "fonts", "text", ""}) {
-            const std::filesystem::path candidate = root / folder / asGiven;
-            if (isRegularFile(candidate)) return {candidate.string(), true};
-        }
-    }
-    if (isRegularFile(asGiven)) return {name, false};
-    return {};
+    const std::string path = FileUtils::shared().fullPathForFilename(name);
+    if (path.empty()) return {};
+    // Only what lies below the package root holds the package's pixels a point.
+    const std::string& root = state().root;
+    const bool inPackage = !root.empty() && path.compare(0, root.size(), root) == 0;
+    return {path, inPackage};
 }
 
 }  // namespace eng

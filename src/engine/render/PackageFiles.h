@@ -4,10 +4,8 @@
 
 namespace eng {
 
-// Finds the files the drawing code needs by the bare names the game uses.
-//
-// Until the engine's file lookup is shared by every module, this is the one place that maps a name
-// to a path; swap its body for the file lookup's and nothing else changes.
+// Finds the files the drawing code needs by the bare names the game uses, through FileUtils, and
+// tells whether they come from the package (which decides their pixels a point).
 // - Package files live below the package root (pictures/, fonts/, text/), hold
 //   packagePixelsPerPoint() pixels a point and are found by bare name.
 // - Anything else (an absolute path, a file in the writable folder, a downloaded photo) is found as
@@ -18,7 +16,8 @@ struct FoundFile {
     explicit operator bool() const { return !path.empty(); }
 };
 
-// Sets the package root (the folder with package.json) and reads its pixels_per_point.
+// Sets the package root (the folder with package.json) for FileUtils too, and reads its
+// pixels_per_point.
 void setPackageRoot(const std::string& root);
 const std::string& packageRoot();
 // Pixels a point of package pictures and fonts; 3 unless package.json says otherwise.
