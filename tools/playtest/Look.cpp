@@ -19,6 +19,11 @@ std::function<StageProbe()>& stageProbe() {
     return probe;
 }
 
+std::function<ResultProbe()>& mutableResultProbe() {
+    static std::function<ResultProbe()> probe;
+    return probe;
+}
+
 double rounded(double value) { return std::round(value * 10) / 10; }
 
 void collect(const eng::Node& node, float parentRotation, std::vector<SeenNode>& out) {
@@ -45,6 +50,10 @@ void collect(const eng::Node& node, float parentRotation, std::vector<SeenNode>&
 }  // namespace
 
 void setStageProbe(std::function<StageProbe()> probe) { stageProbe() = std::move(probe); }
+
+const std::function<ResultProbe()>& resultProbe() { return mutableResultProbe(); }
+
+void setResultProbe(std::function<ResultProbe()> probe) { mutableResultProbe() = std::move(probe); }
 
 std::string className(const eng::Node& node) {
     const char* mangled = typeid(node).name();

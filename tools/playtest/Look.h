@@ -29,4 +29,12 @@ struct StageProbe {
 };
 void setStageProbe(std::function<StageProbe()> probe);
 
+// Tells the score and stars the result screen shows. The play layer fills it in.
+struct ResultProbe {
+    double score = 0;
+    int stars = 0;
+};
+void setResultProbe(std::function<ResultProbe()> probe);
+const std::function<ResultProbe()>& resultProbe();
+
 }  // namespace playtest
