@@ -61,6 +61,7 @@ struct PlistValue {
     const PlistValue* find(const std::string& key) const;
     // The value as text: texts as they are, numbers in the C locale, flags as "true"/"false".
     std::string asText(const std::string& fallback = {}) const;
+    bool operator==(const PlistValue&) const = default;
 };
 
 }  // namespace eng

@@ -1,0 +1,252 @@
+#include "Session.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "Look.h"
+#include "app/Application.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace playtest {
+
+namespace {
+
+using json = nlohmann::json;
+
+json error(const std::string& why) { return {{"error", why}}; }
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// The text after the first `count` words, as typed.
+std::string restAfter(const std::string& line, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    return pos == std::string::npos ? std::string{} : line.substr(pos);
+}
+
+template <class T>
+std::optional<T> parseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string packageDir() {
+    // The package lies beside the playtest program in the build tree.
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path() / "package").string();
+}
+
+}  // namespace
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+    std::string saveDir = options_.saveDir;
+    if (saveDir.empty()) {
+        char pattern[] = "/tmp/playtest-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) tempDir_ = made;
+        saveDir = tempDir_;
+    }
+    eng::Clock::install(&clock_);
+    eng::EventSink::install(&events_);
+    eng::Random::shared().seed(options_.seed);
+    const auto start = eng::startRuntime({packageDir(), saveDir, /*silent=*/true, /*offline=*/true});
+    if (!start.ok) eng::logLine(eng::LogLevel::Error, "playtest", start.problem);
+    if (!start.notice.empty()) eng::logLine(eng::LogLevel::Warning, "playtest", start.notice);
+    eng::Director::shared().setFramePixels(640, 1066);
+    addCommands();
+}
+
+Session::~Session() {
+    eng::stopRuntime();
+    eng::EventSink::install(nullptr);
+    eng::Clock::install(nullptr);
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+double Session::time() const { return eng::Director::shared().gameTime(); }
+
+void Session::steps(int count) {
+    eng::NullRenderer none;
+    for (int i = 0; i < count; ++i) {
+        clock_.advance(eng::Director::kStep);
+        if (eng::Director::shared().isAnimating() && !eng::Director::shared().isPaused())
+            eng::Director::shared().step(none);
+    }
+}
+
+json Session::run(const std::string& line) {
+    const Words words = splitWords(line);
+    if (words.empty()) return error("empty command");
+    auto it = commands_.find(words[0]);
+    if (it == commands_.end()) return error("unknown command: " + words[0]);
+    return it->second(words, line);
+}
+
+void Session::addCommands() {
+    commands_["set"] = [this](const Words& w, const std::string& line) { return setKey(w, restAfter(line, 3)); };
+    commands_["get"] = [this](const Words& w, const std::string&) { return getKey(w); };
+    commands_["launch"] = [this](const Words& w, const std::string&) {
+        return w.size() == 1 ? launch() : error("launch takes no arguments");
+    };
+    commands_["wait"] = [this](const Words& w, const std::string&) {
+        const auto seconds = w.size() == 2 ? parseNumber<double>(w[1]) : std::nullopt;
+        if (!seconds || *seconds < 0 || *seconds > 3600) return error("wait SECONDS, from 0 to 3600");
+        steps(int(std::lround(*seconds * 60)));
+        return json::object();
+    };
+    for (const char* finger : {"down", "move", "up", "cancel", "tap"})
+        commands_[finger] = [this](const Words& w, const std::string&) { return fingers(w); };
+    commands_["tilt"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 4) return error("tilt X Y Z");
+        const auto x = parseNumber<double>(w[1]), y = parseNumber<double>(w[2]), z = parseNumber<double>(w[3]);
+        if (!x || !y || !z) return error("tilt takes three numbers, in g");
+        eng::Director::shared().input().setAcceleration(*x, *y, *z);
+        return json::object();
+    };
+    commands_["back"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1) return error("back takes no arguments");
+        eng::Director::shared().input().backKey();
+        steps(1);
+        return json::object();
+    };
+    commands_["background"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1 || !launched_) return error("background needs a launched game and no arguments");
+        eng::Director::shared().input().cancelAllTouches();
+        steps(1);
+        jiffy::Application::shared().enterBackground();
+        steps(1);
+        return json::object();
+    };
+    commands_["foreground"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1 || !launched_) return error("foreground needs a launched game and no arguments");
+        jiffy::Application::shared().enterForeground();
+        steps(1);
+        return json::object();
+    };
+    commands_["look"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1) return error("look takes no arguments");
+        json answer = lookAtScreen();
+        answer["time"] = std::round(time() * 1000) / 1000;
+        answer["stage"] = nullptr;
+        answer["alert"] = nullptr;
+        return answer;
+    };
+    commands_["events"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1) return error("events takes no arguments");
+        return json{{"events", events_.take()}};
+    };
+    commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
+}
+
+json Session::launch() {
+    if (launched_) return error("already launched");
+    launched_ = true;
+    jiffy::Application::shared().launch();
+    steps(1);
+    return json::object();
+}
+
+json Session::fingers(const Words& w) {
+    const std::string& verb = w[0];
+    const bool positioned = verb == "down" || verb == "move";
+    if (verb == "tap") {
+        if (w.size() != 3) return error("tap X Y");
+        const auto x = parseNumber<float>(w[1]), y = parseNumber<float>(w[2]);
+        if (!x || !y) return error("tap takes two numbers, in design points");
+        // A finger id of its own, above any that a command line would use.
+        constexpr int kTapFinger = 1 << 20;
+        auto& input = eng::Director::shared().input();
+        if (input.isFingerDown(kTapFinger)) return error("a tap is already down");
+        input.touchDown(kTapFinger, {*x, *y});
+        steps(1);
+        input.touchUp(kTapFinger);
+        steps(1);
+        return json::object();
+    }
+    if (w.size() != (positioned ? 4u : 2u)) return error(verb + (positioned ? " ID X Y" : " ID"));
+    const auto id = parseNumber<int>(w[1]);
+    if (!id || *id < 0 || *id >= (1 << 20)) return error("a finger id is a whole number from 0");
+    auto& input = eng::Director::shared().input();
+    if (positioned) {
+        const auto x = parseNumber<float>(w[2]), y = parseNumber<float>(w[3]);
+        if (!x || !y) return error(verb + " takes two numbers, in design points");
+        if (verb == "down") {
+            if (input.isFingerDown(*id)) return error("finger " + w[1] + " is already down");
+            input.touchDown(*id, {*x, *y});
+        } else {
+            if (!input.isFingerDown(*id)) return error("finger " + w[1] + " is not down");
+            input.touchMove(*id, {*x, *y});
+        }
+        return json::object();
+    }
+    if (!input.isFingerDown(*id)) return error("finger " + w[1] + " is not down");
+    if (verb == "up") input.touchUp(*id);
+    else input.touchCancel(*id);
+    return json::object();
+}
+
+json Session::setKey(const Words& w, const std::string& value) {
+    if (w.size() < 3) return error("set KEY TYPE VALUE");
+    const std::string& key = w[1];
+    const std::string& type = w[2];
+    auto& store = eng::KeyValueStore::shared();
+    if (type == "text") {
+        store.setString(key, value);
+    } else if (type == "bool") {
+        if (value != "true" && value != "false" && value != "1" && value != "0") return error("a bool is true or false");
+        store.setBool(key, value == "true" || value == "1");
+    } else if (type == "int") {
+        const auto v = parseNumber<std::int32_t>(value);
+        if (!v) return error("not a 32-bit whole number: " + value);
+        store.setInt(key, *v);
+    } else if (type == "float" || type == "double") {
+        const auto v = parseNumber<double>(value);
+        if (!v) return error("not a number: " + value);
+        if (type == "float") store.setFloat(key, float(*v));
+        else store.setDouble(key, *v);
+    } else {
+        return error("TYPE is bool, int, float, double or text");
+    }
+    store.flush();
+    return json::object();
+}
+
+json Session::getKey(const Words& w) {
+    if (w.size() != 2) return error("get KEY");
+    const auto held = eng::KeyValueStore::shared().value(w[1]);
+    if (!held) return {{"value", nullptr}};
+    return std::visit([](const auto& v) { return json{{"value", v}}; }, *held);
+}
+
+json Session::shot(const Words& w) {
+    if (w.size() != 2) return error("shot FILE");
+    return error("pictures are not available in this build");
+}
+
+}  // namespace playtest

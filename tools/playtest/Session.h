@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "EventLog.h"
+#include "engine/base/Clock.h"
+
+namespace playtest {
+
+struct SessionOptions {
+    std::string saveDir;  // empty: a temporary folder, removed at the end
+    std::uint64_t seed = 1;
+    bool window = false;
+};
+
+// One run of the game on a virtual clock. Each command line gets one JSON answer.
+class Session {
+public:
+    explicit Session(SessionOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs one command line; malformed or ill-timed commands answer {"error": ...} and change nothing.
+    nlohmann::json run(const std::string& line);
+
+    // Advances the game by whole steps on the virtual clock.
+    void steps(int count);
+    double time() const;
+
+private:
+    using Words = std::vector<std::string>;
+    using Handler = std::function<nlohmann::json(const Words& words, const std::string& rest)>;
+    void addCommands();
+    nlohmann::json fingers(const Words& words);
+    nlohmann::json setKey(const Words& words, const std::string& rest);
+    nlohmann::json getKey(const Words& words);
+    nlohmann::json shot(const Words& words);
+    nlohmann::json launch();
+
+    SessionOptions options_;
+    std::string tempDir_;
+    eng::ManualClock clock_;
+    EventLog events_;
+    std::map<std::string, Handler> commands_;
+    bool launched_ = false;
+};
+
+}  // namespace playtest
