@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "desktop/Game.h"
+#include "app/Application.h"
 #include "desktop/Trace.h"
 #include "engine/director/Director.h"
 
@@ -105,10 +105,10 @@ void DesktopLoop::updateLife() {
     background_ = away;
     if (away) {
         input_.releaseAll();
-        gameToBackground();
+        jiffy::Application::shared().enterBackground();
         trace("background");
     } else {
-        gameToForeground();
+        jiffy::Application::shared().enterForeground();
         last_ = now();  // the time away never reaches the game
         trace("foreground");
     }

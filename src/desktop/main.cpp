@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <variant>
 
 #include <fmt/format.h>
 
+#include "app/Application.h"
 #include "desktop/DesktopLoop.h"
 #include "desktop/DesktopOptions.h"
-#include "desktop/Game.h"
 #include "desktop/Paths.h"
 #include "desktop/Window.h"
+#include "engine/platform/Runtime.h"
 
 namespace {
 
@@ -22,28 +22,31 @@ using namespace jiffy::desktop;
 
 constexpr int kExitNoDisplay = 2;
 constexpr int kExitNoPackage = 3;
+constexpr int kExitNoSaves = 4;
 
 void say(const std::string& line) {
     std::fputs(fmt::format("jiffy: {}\n", line).c_str(), stderr);
 }
 
-bool preparePackage() {
+// The asset package's folder, or empty after saying where it was looked for.
+std::string findAssetPackage() {
     const auto candidates = packageCandidates(executableDir());
-    if (findPackage(candidates)) return true;
+    if (auto found = findPackage(candidates)) return found->string();
     std::string places;
-    for (const auto& dir : candidates)
-        places += fmt::format("{}{}", places.empty() ? "" : " and ", dir.string());
+    for (const auto& dir : candidates) places += fmt::format("{}{}", places.empty() ? "" : " and ", dir.string());
     say(fmt::format("no asset package found (looked in {}); build it with ./play or cmake --build", places));
-    return false;
+    return {};
 }
 
-void prepareSaves(const DesktopOptions& options) {
-    const std::filesystem::path dir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error)
-        say(fmt::format("cannot use the save folder {}: {}; nothing will be saved", dir.string(),
-                        error.message()));
+// Files, saved state, sound and HTTP. Problems and notices (a damaged save set aside) reach stderr.
+bool startServices(const std::string& package, const DesktopOptions& options) {
+    eng::RuntimeConfig config;
+    config.packageRoot = package;
+    config.saveDir = (options.saveDir.empty() ? defaultSaveDir() : options.saveDir).string();
+    const eng::RuntimeStart start = eng::startRuntime(config);
+    if (!start.notice.empty()) say(start.notice);
+    if (!start.ok) say(start.problem);
+    return start.ok;
 }
 
 // Starts SDL's video on a real display; gives what went wrong, or nothing. SDL falls back to a
@@ -63,8 +66,8 @@ std::string startVideo() {
 }
 
 int play(const DesktopOptions& options) {
-    if (!preparePackage()) return kExitNoPackage;
-    prepareSaves(options);
+    const std::string package = findAssetPackage();
+    if (package.empty()) return kExitNoPackage;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as fingers, not also as a mouse
     if (const std::string problem = startVideo(); !problem.empty()) {
         say(fmt::format("cannot open a window: {}; is a display available?", problem));
@@ -77,9 +80,12 @@ int play(const DesktopOptions& options) {
         SDL_Quit();
         return kExitNoDisplay;
     }
-    launchGame();
-    const int code = DesktopLoop(*window).run();
-    endGame();
+    int code = kExitNoSaves;
+    if (startServices(package, options)) {
+        jiffy::Application::shared().launch();
+        code = DesktopLoop(*window).run();
+    }
+    eng::stopRuntime();
     window.reset();
     SDL_Quit();
     return code;
