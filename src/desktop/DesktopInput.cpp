@@ -161,17 +161,13 @@ bool DesktopInput::key(const SDL_KeyboardEvent& e, bool pressed) {
     if (keyFinger(sym, pressed)) return true;
     switch (sym) {
         case SDLK_LEFT:
-            tilt_.setArrow(Arrow::Left, pressed);
-            return true;
+            return tiltKey(Arrow::Left, pressed);
         case SDLK_RIGHT:
-            tilt_.setArrow(Arrow::Right, pressed);
-            return true;
+            return tiltKey(Arrow::Right, pressed);
         case SDLK_UP:
-            tilt_.setArrow(Arrow::Up, pressed);
-            return true;
+            return tiltKey(Arrow::Up, pressed);
         case SDLK_DOWN:
-            tilt_.setArrow(Arrow::Down, pressed);
-            return true;
+            return tiltKey(Arrow::Down, pressed);
         case SDLK_ESCAPE:
             if (pressed) {
                 queue_.backKey();
@@ -181,6 +177,12 @@ bool DesktopInput::key(const SDL_KeyboardEvent& e, bool pressed) {
         default:
             return false;
     }
+}
+
+bool DesktopInput::tiltKey(Arrow arrow, bool pressed) {
+    tilt_.setArrow(arrow, pressed);
+    trace("tilt towards {:.2f} {:.2f}", tilt_.targetX(), tilt_.targetY());
+    return true;
 }
 
 void DesktopInput::advanceTilt(double seconds) {

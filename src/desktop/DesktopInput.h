@@ -57,6 +57,7 @@ class DesktopInput {
     void finger(const SDL_TouchFingerEvent& e);
     bool key(const SDL_KeyboardEvent& e, bool pressed);
     bool keyFinger(SDL_Keycode key, bool pressed);
+    bool tiltKey(Arrow arrow, bool pressed);
     int touchFingerId(SDL_TouchID device, SDL_FingerID finger, bool allocate);
 
     eng::InputQueue& queue_;
