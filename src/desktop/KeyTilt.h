@@ -21,11 +21,11 @@ class KeyTilt {
     double x() const { return x_; }
     double y() const { return y_; }
     double z() const;
-
-  private:
+    // Where the held keys point.
     double targetX() const;
     double targetY() const;
 
+  private:
     bool held_[4] = {false, false, false, false};
     double x_ = 0, y_ = 0;
 };

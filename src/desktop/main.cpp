@@ -33,7 +33,8 @@ std::string findAssetPackage() {
     const auto candidates = packageCandidates(executableDir());
     if (auto found = findPackage(candidates)) return found->string();
     std::string places;
-    for (const auto& dir : candidates) places += fmt::format("{}{}", places.empty() ? "" : " and ", dir.string());
+    for (const auto& dir : candidates)
+        places += fmt::format("{}{}", places.empty() ? "" : " and ", dir.string());
     say(fmt::format("no asset package found (looked in {}); build it with ./play or cmake --build", places));
     return {};
 }
