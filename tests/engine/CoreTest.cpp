@@ -15,7 +15,7 @@ using eng::Director;
 
 // A fresh running scene for each test, stepped by hand.
 class Core : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::shared().reset();
         scene = eng::Scene::create();
@@ -60,10 +60,10 @@ TEST_F(Core, TimerRules) {
         int firings;
     };
     const Case cases[] = {
-        {0, 0, 0, 5, 1},        // one-shot with no delay: the next step
-        {0, 2, 0, 10, 3},       // repeat n is n + 1 firings
+        {0, 0, 0, 5, 1},   // one-shot with no delay: the next step
+        {0, 2, 0, 10, 3},  // repeat n is n + 1 firings
         {0.5f, eng::kRepeatForever, 0, 60, 2},
-        {0, 0, 0.1f, 5, 0},     // 0.1 s is six steps
+        {0, 0, 0.1f, 5, 0},  // 0.1 s is six steps
         {0, 0, 0.1f, 6, 1},
     };
     for (const Case& c : cases) {
@@ -107,7 +107,7 @@ TEST_F(Core, TimerMayCancelItselfAndNodeLivesThroughItsCallback) {
 struct Probe : eng::IntervalAction {
     explicit Probe(float d, std::vector<float>* seen) : IntervalAction(d), seen_(seen) {}
     void update(float t) override { seen_->push_back(t); }
-    Action* clone() const override { return new Probe(duration(), seen_); }
+    Action* clone() const override { return eng::makeAutoreleased<Probe>(duration(), seen_); }
     std::vector<float>* seen_;
 };
 
@@ -141,7 +141,9 @@ struct Target : eng::Layer {
         log_->push_back(name_ + ":began" + std::to_string(t.size()));
         if (onBegan) onBegan();
     }
-    void touchesEnded(const eng::TouchSet& t) override { log_->push_back(name_ + ":ended" + std::to_string(t.size())); }
+    void touchesEnded(const eng::TouchSet& t) override {
+        log_->push_back(name_ + ":ended" + std::to_string(t.size()));
+    }
     std::string name_;
     std::vector<std::string>* log_ = nullptr;
     bool claims = true;
@@ -227,6 +229,9 @@ TEST(Geometry, BoundingBoxOfRotatedScaledNodeIsAxisAlignedAndPositive) {
     // Clockwise: the local +x axis points down the screen after 90 degrees.
     const eng::Vec2 right = node->convertToWorldSpace({20, 5});
     EXPECT_NEAR(right.y, 110, 1e-3);
+    // No director step runs here to empty the pool; empty it so the node does not outlive the test.
+    node.reset();
+    eng::AutoreleasePool::drain();
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Runtime.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace playtest {
@@ -19,6 +21,8 @@ namespace playtest {
 namespace {
 
 using json = nlohmann::json;
+
+constexpr int kShotWidth = 640, kShotHeight = 1066;
 
 json error(const std::string& why) { return {{"error", why}}; }
 
@@ -246,7 +250,17 @@ json Session::getKey(const Words& w) {
 
 json Session::shot(const Words& w) {
     if (w.size() != 2) return error("shot FILE");
-    return error("pictures are not available in this build");
+    // Drawn on demand only: the software canvas is far too slow to draw every step.
+    auto canvas = eng::Canvas::offscreen(kShotWidth, kShotHeight);
+    if (!canvas) return error("cannot make a picture canvas");
+    canvas->beginFrame();
+    if (eng::Scene* scene = eng::Director::shared().runningScene())
+        scene->visit(*canvas, eng::AffineTransform::identity());
+    canvas->endFrame();
+    const bool saved = canvas->savePng(w[1]);
+    eng::Director::shared().setFramePixels(kShotWidth, kShotHeight);
+    eng::AutoreleasePool::drain();
+    return saved ? json::object() : error("cannot write " + w[1]);
 }
 
 }  // namespace playtest

@@ -13,7 +13,8 @@ class Node;
 // - Time left over when an action ends carries into a sequence's next part; every call-back passed
 //   in a step fires. A duration of zero or less completes at once.
 // - An action ends exactly on its target value. A stopped action fires nothing more.
-// - An action runs on one node at a time; run a clone() to use it on another.
+// - An action runs on one node at a time; run a clone() to use it on another. Running an action
+//   again after it ended or was stopped starts it afresh.
 class Action : public Object {
 public:
     static constexpr int kNoTag = -1;
@@ -25,6 +26,7 @@ public:
     virtual float advance(float dt) = 0;
     // Ends the action where it is; it fires nothing more.
     virtual void stop();
+    // A fresh, autoreleased copy that has not started.
     virtual Action* clone() const = 0;
     // The whole duration in seconds; 0 for instant actions, infinity for ones that never end.
     virtual float duration() const = 0;
@@ -35,6 +37,11 @@ public:
     Node* target() const { return target_; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Forgets node and progress: the next step starts the action again. Used when it is run anew.
+    void rewind() {
+        target_ = nullptr;
+        done_ = stopped_ = false;
+    }
 
 protected:
     void markDone() { done_ = true; }

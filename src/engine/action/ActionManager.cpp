@@ -13,6 +13,7 @@ ActionManager& ActionManager::shared() {
 
 void ActionManager::add(Action* action, Node* target) {
     if (!action || !target) return;
+    if (action->hasStarted()) action->rewind();  // run again: it starts afresh on this target
     entries_.push_back({Ref<Action>(action), target});
 }
 

@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PackageFiles.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace eng {
@@ -29,7 +30,7 @@ RuntimeStart startRuntime(const RuntimeConfig& config) {
         return start;
     }
     auto& files = FileUtils::shared();
-    files.setPackageRoot(config.packageRoot);
+    setPackageRoot(std::filesystem::absolute(config.packageRoot).lexically_normal().string());
     if (!files.setWritablePath(config.saveDir)) {
         start.problem = "cannot use the save folder " + config.saveDir;
         return start;

@@ -2,8 +2,8 @@
 
 namespace eng {
 
-void Renderer::drawQuad(Texture* texture, const AffineTransform& world, const Rect& rect, float u0, float v0, float u1,
-                        float v1, Color4B color) {
+void Renderer::drawQuad(Texture* texture, const AffineTransform& world, const Rect& rect, float u0, float v0,
+                        float u1, float v1, Color4B color) {
     if (!drawsAnything()) return;
     const Vec2 bl = world.apply({rect.minX(), rect.minY()});
     const Vec2 br = world.apply({rect.maxX(), rect.minY()});

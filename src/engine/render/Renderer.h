@@ -20,7 +20,7 @@ struct Vertex {
 // it passes a renderer whose drawsAnything() is false, so that drawing hooks still run but nodes
 // build no geometry.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual bool drawsAnything() const = 0;
     // Triangles, three indices each. A null texture draws the vertex colours alone.
@@ -29,14 +29,14 @@ public:
 
     // A textured quad: the rectangle `rect` of local space mapped by `world`, showing the texture
     // region uv (u0, v0) to (u1, v1), v down.
-    void drawQuad(Texture* texture, const AffineTransform& world, const Rect& rect, float u0, float v0, float u1,
-                  float v1, Color4B color);
+    void drawQuad(Texture* texture, const AffineTransform& world, const Rect& rect, float u0, float v0,
+                  float u1, float v1, Color4B color);
     void fillQuad(const AffineTransform& world, const Rect& rect, Color4B color);
 };
 
 // Draws nothing: used for logic steps whose frame is not shown.
 class NullRenderer : public Renderer {
-public:
+  public:
     bool drawsAnything() const override { return false; }
     void drawTriangles(Texture*, const Vertex*, int, const int*, int) override {}
 };

@@ -1,0 +1,94 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+namespace {
+
+void initDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+std::optional<Image> fromSurface(SDL_Surface* loaded) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return std::nullopt;
+    Image image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.pixel(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    std::size_t(image.pitch()));
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
+Image::Image(int width, int height)
+    : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height) * 4, 0) {}
+
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
+    initDecoders();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        logLine(LogLevel::Warning, "image", std::string("cannot decode: ") + IMG_GetError());
+        return std::nullopt;
+    }
+    std::optional<Image> image = fromSurface(loaded);
+    SDL_FreeSurface(loaded);
+    return image;
+}
+
+std::optional<Image> Image::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    return decode(bytes);
+}
+
+bool Image::savePng(const std::string& path) const {
+    initDecoders();
+    if (empty()) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data()), width_,
+                                                              height_, 32, pitch(), SDL_PIXELFORMAT_RGBA32);
+    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) logLine(LogLevel::Warning, "image", "cannot write " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+void Image::bleedEdges() {
+    const std::vector<std::uint8_t> source = pixels_;
+    auto at = [&](int x, int y) {
+        return &source[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
+    };
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (at(x, y)[3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, weight = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(height_ - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx) {
+                    const std::uint8_t* n = at(nx, ny);
+                    r += n[0] * unsigned(n[3]), g += n[1] * unsigned(n[3]), b += n[2] * unsigned(n[3]);
+                    weight += n[3];
+                }
+            if (weight == 0) continue;
+            std::uint8_t* p = pixel(x, y);
+            p[0] = std::uint8_t(r / weight), p[1] = std::uint8_t(g / weight), p[2] = std::uint8_t(b / weight);
+        }
+    }
+}
+
+}  // namespace eng

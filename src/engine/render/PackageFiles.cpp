@@ -1,0 +1,67 @@
+#include "engine/render/PackageFiles.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kDefaultPixelsPerPoint = 3;
+
+struct PackageState {
+    std::string root;
+    float pixelsPerPoint = kDefaultPixelsPerPoint;
+};
+
+PackageState& state() {
+    static PackageState s;
+    return s;
+}
+
+float readPixelsPerPoint(const std::filesystem::path& manifest) {
+    std::ifstream in(manifest, std::ios::binary);
+    if (!in) return kDefaultPixelsPerPoint;
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        logLine(LogLevel::Warning, "package", "package.json is not a JSON object");
+        return kDefaultPixelsPerPoint;
+    }
+    const auto it = doc.find("pixels_per_point");
+    if (it == doc.end() || !it->is_number() || it->get<double>() <= 0) return kDefaultPixelsPerPoint;
+    return it->get<float>();
+}
+
+}  // namespace
+
+void setPackageRoot(const std::string& root) {
+    state().root = root;
+    FileUtils::shared().setPackageRoot(root);
+    state().pixelsPerPoint = root.empty() ? kDefaultPixelsPerPoint
+                                          : readPixelsPerPoint(std::filesystem::path(root) / "package.json");
+}
+
+const std::string& packageRoot() {
+    return state().root;
+}
+
+float packagePixelsPerPoint() {
+    return state().pixelsPerPoint;
+}
+
+FoundFile findFile(const std::string& name) {
+    if (name.empty()) return {};
+    const std::string path = FileUtils::shared().fullPathForFilename(name);
+    if (path.empty()) return {};
+    // Only what lies below the package root holds the package's pixels a point.
+    const std::string& root = state().root;
+    const bool inPackage = !root.empty() && path.compare(0, root.size(), root) == 0;
+    return {path, inPackage};
+}
+
+}  // namespace eng

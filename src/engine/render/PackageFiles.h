@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// Finds the files the drawing code needs by the bare names the game uses, through FileUtils, and
+// tells whether they come from the package (which decides their pixels a point).
+// - Package files live below the package root (pictures/, fonts/, text/), hold
+//   packagePixelsPerPoint() pixels a point and are found by bare name.
+// - Anything else (an absolute path, a file in the writable folder, a downloaded photo) is found as
+//   given and holds one pixel a point.
+struct FoundFile {
+    std::string path;  // empty when the file is nowhere
+    bool inPackage = false;
+    explicit operator bool() const { return !path.empty(); }
+};
+
+// Sets the package root (the folder with package.json) for FileUtils too, and reads its
+// pixels_per_point.
+void setPackageRoot(const std::string& root);
+const std::string& packageRoot();
+// Pixels a point of package pictures and fonts; 3 unless package.json says otherwise.
+float packagePixelsPerPoint();
+
+FoundFile findFile(const std::string& name);
+
+}  // namespace eng

@@ -1,0 +1,143 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Events.h"
+#include "engine/director/Director.h"
+#include "engine/render/PackageFiles.h"
+
+namespace eng {
+
+namespace {
+
+struct Located {
+    std::string key;
+    FoundFile file;
+};
+
+// The key drops the suffix; the file is looked up by the key first, then as asked.
+Located locate(const std::string& fileName) {
+    const std::string key = stripPictureSuffix(fileName);
+    FoundFile file = findFile(key);
+    if (!file && key != fileName) file = findFile(fileName);
+    return {key, std::move(file)};
+}
+
+float pixelsPerPointOf(const FoundFile& file) {
+    return file.inPackage ? packagePixelsPerPoint() : 1;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+Texture* TextureCache::addImage(const std::string& fileName) {
+    const Located found = locate(fileName);
+    if (Texture* loaded = textureForKey(found.key)) return loaded;
+    std::optional<Image> image = found.file ? Image::load(found.file.path) : std::nullopt;
+    if (!image) {
+        reportEvent(EventKind::Missing, fileName);
+        return nullptr;
+    }
+    return addImage(std::move(*image), found.key, pixelsPerPointOf(found.file));
+}
+
+Texture* TextureCache::addImage(Image image, const std::string& key, float pixelsPerPoint) {
+    Texture* texture = Texture::create(std::move(image), pixelsPerPoint, key);
+    if (texture) textures_[key] = texture;
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& fileName, std::function<void(Texture*)> done) {
+    const Located found = locate(fileName);
+    Request request{found.key, found.file.path, found.file.inPackage, std::move(done), std::nullopt};
+    if (!found.file) request.key = fileName;  // reported as missing on delivery
+    startWorker();
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(request));
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::startWorker() {
+    if (!hooked_) {
+        hooked_ = true;
+        Director::shared().addInputPhaseHook([this] { deliverFinished(); });
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::workerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) return;
+        Request request = std::move(waiting_.front());
+        waiting_.pop_front();
+        lock.unlock();
+        if (!request.path.empty()) request.image = Image::load(request.path);
+        lock.lock();
+        finished_.push_back(std::move(request));
+    }
+}
+
+void TextureCache::deliverFinished() {
+    std::deque<Request> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(finished_);
+    }
+    for (Request& request : ready) {
+        Texture* texture = textureForKey(request.key);
+        if (!texture && request.image)
+            texture = addImage(std::move(*request.image), request.key,
+                               request.inPackage ? packagePixelsPerPoint() : 1);
+        if (!texture) reportEvent(EventKind::Missing, request.key);
+        if (request.done) request.done(texture);
+    }
+}
+
+Texture* TextureCache::textureForKey(const std::string& fileName) const {
+    auto it = textures_.find(fileName);
+    if (it == textures_.end()) it = textures_.find(stripPictureSuffix(fileName));
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.get() == texture)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileName) {
+    if (textures_.erase(fileName) == 0) textures_.erase(stripPictureSuffix(fileName));
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/base/Object.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+// Keeps loaded pictures by the name the game asked for (language and resolution suffix removed).
+//
+// - addImage of a loaded key returns the same texture. A missing file returns null and is reported
+//   (EventKind::Missing) with the name asked for.
+// - addImageAsync decodes on a worker thread and delivers on the main thread, in the input phase of
+//   a later director step, never inside the call itself.
+// - Nodes hold their textures by reference, so removing or purging never harms a live node: the
+//   texture lives on until its last user lets go; only the cache forgets it.
+class TextureCache {
+  public:
+    static TextureCache& shared();
+    ~TextureCache();
+
+    Texture* addImage(const std::string& fileName);
+    void addImageAsync(const std::string& fileName, std::function<void(Texture*)> done);
+    // Keeps an image made in code (a rendered label, a photo) under `key`.
+    Texture* addImage(Image image, const std::string& key, float pixelsPerPoint);
+
+    Texture* textureForKey(const std::string& fileName) const;
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& fileName);
+    // Drops the textures that only the cache still holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t size() const { return textures_.size(); }
+
+  private:
+    struct Request {
+        std::string key, path;
+        bool inPackage = false;
+        std::function<void(Texture*)> done;
+        std::optional<Image> image;  // set by the worker
+    };
+    TextureCache() = default;
+    void startWorker();
+    void workerLoop();
+    void deliverFinished();
+
+    std::map<std::string, Ref<Texture>> textures_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Request> waiting_, finished_;
+    std::thread worker_;
+    bool stopping_ = false;
+    bool hooked_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,214 @@
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "DrawingFixture.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using drawing::Drawing;
+using drawing::Rgba;
+
+TEST(PictureNames, SuffixesAreStripped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a-zh-mdpi.png", "a.png"}, {"01_egg-zh-mdpi.png", "01_egg.png"},
+        {"b-hdpi.png", "b.png"},    {"c-xhdpi.png", "c.png"},
+        {"d-iphone3.png", "d.png"}, {"fail_shadow -mdpi.png", "fail_shadow .png"},
+        {"x.jpg", "x.jpg"},         {"zh-mdpi", "zh-mdpi"},  // no extension: not a picture name
+        {"mdpi.png", "mdpi.png"},                            // the suffix needs its dash
+        {"e-zh.png", "e-zh.png"},                            // a language alone stays
+    };
+    for (const auto& [asked, stripped] : cases) EXPECT_EQ(eng::stripPictureSuffix(asked), stripped) << asked;
+}
+
+TEST_F(Drawing, LayerColourFillsTheFrameAndBarsAreLetterbox) {
+    canvas = eng::Canvas::offscreen(400, 533);  // wider than the frame: bars left and right
+    scene->addChild(eng::LayerColor::create({10, 200, 30, 255}));
+    const eng::Image image = frame();
+    EXPECT_FLOAT_EQ(eng::Director::shared().pixelsPerPoint(), 1);
+    EXPECT_RGB_NEAR(at(image, 160, 266), 10, 200, 30, 1);
+    const std::uint8_t* bar = image.pixel(10, 200);
+    EXPECT_TRUE(bar[0] > bar[2] && bar[0] < 60) << int(bar[0]) << "," << int(bar[1]) << "," << int(bar[2]);
+}
+
+TEST_F(Drawing, SpritePixelsFlipTintOpacityAndRotation) {
+    writeQuadrants("quad-zh-mdpi.png");
+    scene->addChild(eng::LayerColor::create({0, 0, 255, 255}));
+    auto make = [&](float x) {
+        eng::Sprite* s = eng::Sprite::create("quad-zh-mdpi.png");
+        s->setPosition(x, 300);
+        scene->addChild(s);
+        return s;
+    };
+    eng::Sprite* plain = make(40);
+    eng::Sprite* flipped = make(80);
+    flipped->setFlipX(true);
+    eng::Sprite* tinted = make(120);
+    tinted->setColor({128, 255, 64});
+    eng::Sprite* faded = make(160);
+    faded->setOpacity(128);
+    eng::Sprite* turned = make(200);
+    turned->setRotation(90);  // clockwise: the top-left quarter goes top right
+
+    EXPECT_EQ(plain->contentSize(), (eng::Size{10, 10}));  // 20 pixels at 2 pixels a point
+    std::string picture, text;
+    plain->describe(picture, text);
+    EXPECT_EQ(picture, "quad.png");
+
+    const eng::Image image = frame();
+    EXPECT_EQ(canvas->drawCallsLastFrame(),
+              2);  // the layer, then the five sprites of one texture in one batch
+    EXPECT_EQ(canvas->trianglesLastFrame(), 12);
+    // Sample 2.5 points in from each corner of the 10-point sprite.
+    auto topLeft = [&](float cx) { return at(image, cx - 2.5f, 302.5f); };
+    auto topRight = [&](float cx) { return at(image, cx + 2.5f, 302.5f); };
+    auto bottomRight = [&](float cx) { return at(image, cx + 2.5f, 297.5f); };
+    EXPECT_RGB_NEAR(topLeft(40), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(topRight(40), 0, 255, 0, 2);
+    EXPECT_RGB_NEAR(topLeft(80), 0, 255, 0, 2);           // mirrored picture
+    EXPECT_RGB_NEAR(bottomRight(120), 128, 255, 64, 2);   // white times the tint
+    EXPECT_RGB_NEAR(bottomRight(160), 128, 128, 255, 3);  // half white over blue
+    EXPECT_RGB_NEAR(topRight(200), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(image, 100, 300), 0, 0, 255, 0);  // between sprites: the layer
+
+    turned->setRotation(45);
+    const eng::Rect box = turned->boundingBox();
+    EXPECT_NEAR(box.size.width, 10 * std::sqrt(2.0f), 1e-3);
+    EXPECT_NEAR(box.midX(), 200, 1e-3);
+}
+
+TEST_F(Drawing, TextureRectAndFrames) {
+    writeQuadrants("quad.png");
+    eng::Texture* texture = eng::TextureCache::shared().addImage("quad.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(eng::TextureCache::shared().addImage("quad-mdpi.png"), texture);  // same key, same texture
+    EXPECT_EQ(texture->pixelsWide(), 20);
+    EXPECT_EQ(texture->contentSize(), (eng::Size{10, 10}));
+
+    eng::Sprite* sprite = eng::Sprite::createWithTexture(texture, {5, 0, 5, 5});
+    EXPECT_EQ(sprite->contentSize(), (eng::Size{5, 5}));
+    sprite->setTextureRect({0, 0, 10, 4});
+    EXPECT_EQ(sprite->contentSize(), (eng::Size{10, 4}));
+    writePicture("other.png", 8, 8, [](int, int) { return Rgba{9, 9, 9, 255}; });
+    sprite->setTexture(eng::TextureCache::shared().addImage("other.png"));
+    EXPECT_EQ(sprite->textureRect(), (eng::Rect{0, 0, 10, 4}));  // a new texture keeps the rectangle
+    EXPECT_EQ(sprite->contentSize(), (eng::Size{10, 4}));
+
+    // A frame animation sets picture and size, and can put the first picture back.
+    eng::Sprite* actor = eng::Sprite::createWithTexture(texture, {0, 0, 5, 5});
+    scene->addChild(actor);
+    auto* small = eng::SpriteFrame::create(texture, {0, 0, 2, 2});
+    auto* wide = eng::SpriteFrame::create(texture, {0, 0, 8, 3});
+    eng::SpriteFrameCache::shared().addSpriteFrame(wide, "wide");
+    EXPECT_EQ(eng::Sprite::createWithSpriteFrameName("wide")->contentSize(), (eng::Size{8, 3}));
+    eng::Ref<eng::Animation> animation = eng::Animation::create({small, wide}, 0.1f);
+    actor->runAction(eng::animate(animation));
+    steps(2);
+    EXPECT_TRUE(actor->isFrameDisplayed(small));
+    steps(12);
+    EXPECT_EQ(actor->contentSize(), (eng::Size{8, 3}));
+    EXPECT_EQ(actor->numberOfRunningActions(), 0u);
+    animation->setRestoreOriginalFrame(true);
+    actor->setTextureRect({0, 0, 5, 5});
+    actor->runAction(eng::animate(animation));
+    steps(11);
+    EXPECT_EQ(actor->contentSize(), (eng::Size{8, 3}));
+    steps(2);
+    EXPECT_EQ(actor->contentSize(), (eng::Size{5, 5}));  // the picture from before the animation
+    eng::SpriteFrameCache::shared().removeAllSpriteFrames();
+}
+
+TEST_F(Drawing, MissingPictureGivesEmptySpriteAndOneReport) {
+    eng::Sprite* sprite = eng::Sprite::create("nowhere-mdpi.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->contentSize(), (eng::Size{}));
+    ASSERT_EQ(events.missing.size(), 1u);
+    EXPECT_EQ(events.missing[0], "nowhere-mdpi.png");
+    scene->addChild(sprite);
+    frame();  // draws nothing, does not fall over
+}
+
+TEST_F(Drawing, PurgingTheCacheNeverHarmsALiveSprite) {
+    writeQuadrants("quad.png");
+    eng::Sprite* sprite = eng::Sprite::create("quad.png");
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    frame();  // the texture now has an SDL texture on this canvas
+    eng::TextureCache::shared().removeUnusedTextures();
+    EXPECT_NE(eng::TextureCache::shared().textureForKey("quad.png"), nullptr);  // in use: kept
+    eng::TextureCache::shared().removeAllTextures();
+    EXPECT_EQ(eng::TextureCache::shared().textureForKey("quad.png"), nullptr);
+    EXPECT_RGB_NEAR(at(frame(), 97.5f, 102.5f), 255, 0, 0, 2);
+    // A new canvas (a new SDL renderer) remakes the texture for itself.
+    canvas = eng::Canvas::offscreen(320, 533);
+    EXPECT_RGB_NEAR(at(frame(), 97.5f, 102.5f), 255, 0, 0, 2);
+}
+
+TEST_F(Drawing, AsyncTextureArrivesInALaterStep) {
+    writeQuadrants("quad.png");
+    std::vector<eng::Texture*> arrived;
+    int missingCalls = 0;
+    eng::TextureCache::shared().addImageAsync("quad-zh-hdpi.png",
+                                              [&](eng::Texture* t) { arrived.push_back(t); });
+    eng::TextureCache::shared().addImageAsync("absent.png",
+                                              [&](eng::Texture* t) { missingCalls += t == nullptr; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(arrived.empty());  // never inside the call, only in a step's input phase
+    for (int i = 0; i < 200 && (arrived.empty() || missingCalls == 0); ++i) {
+        steps(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(arrived.size(), 1u);
+    ASSERT_NE(arrived[0], nullptr);
+    EXPECT_EQ(arrived[0]->name(), "quad.png");
+    EXPECT_EQ(eng::TextureCache::shared().textureForKey("quad.png"), arrived[0]);
+    EXPECT_EQ(missingCalls, 1);
+    EXPECT_EQ(events.missing, std::vector<std::string>{"absent.png"});
+}
+
+TEST_F(Drawing, ProgressTimerShowsItsShare) {
+    writePicture("white.png", 200, 200, [](int, int) { return Rgba{255, 255, 255, 255}; });
+    scene->addChild(eng::LayerColor::create({0, 0, 0, 255}));
+    eng::ProgressTimer* timer = eng::ProgressTimer::create(eng::Sprite::create("white.png"));
+    timer->setPosition(160, 266);
+    scene->addChild(timer);
+    struct Case {
+        eng::ProgressType type;
+        float percent;
+        bool reverse;
+        bool topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {eng::ProgressType::Radial, 25, false, false, true, false, false},
+        {eng::ProgressType::Radial, 25, true, true, false, false, false},
+        {eng::ProgressType::Radial, 75, false, false, true, true, true},
+        {eng::ProgressType::Bar, 50, false, true, false, true, false},  // left to right
+        {eng::ProgressType::Radial, 0, false, false, false, false, false},
+    };
+    timer->setMidpoint({0, 0.5f});
+    timer->setBarChangeRate({1, 0});
+    for (const Case& c : cases) {
+        timer->setType(c.type);
+        timer->setMidpoint(c.type == eng::ProgressType::Bar ? eng::Vec2{0, 0.5f} : eng::Vec2{0.5f, 0.5f});
+        timer->setReverseDirection(c.reverse);
+        timer->setPercentage(c.percent);
+        const eng::Image image = frame();
+        auto lit = [&](float dx, float dy) { return at(image, 160 + dx, 266 + dy).r > 128; };
+        EXPECT_EQ(lit(-25, 25), c.topLeft) << c.percent << " " << c.reverse;
+        EXPECT_EQ(lit(25, 25), c.topRight) << c.percent << " " << c.reverse;
+        EXPECT_EQ(lit(-25, -25), c.bottomLeft) << c.percent << " " << c.reverse;
+        EXPECT_EQ(lit(25, -25), c.bottomRight) << c.percent << " " << c.reverse;
+    }
+    timer->setPercentage(10);
+    timer->runAction(eng::progressTo(0.5f, 60));
+    steps(31);
+    EXPECT_FLOAT_EQ(timer->percentage(), 60);
+}
+
+}  // namespace
