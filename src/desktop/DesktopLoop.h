@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "desktop/DesktopInput.h"
-#include "desktop/PlainFrame.h"
 #include "desktop/Window.h"
+#include "engine/render/Canvas.h"
 
 namespace jiffy::desktop {
 
@@ -34,7 +34,7 @@ class DesktopLoop {
 
     Window& window_;
     DesktopInput input_;
-    PlainFrame frame_;
+    eng::Canvas frame_;
     TimePoint last_;
     bool quit_ = false;
     bool focused_ = true, minimised_ = false, background_ = false;

@@ -241,6 +241,9 @@ def check_picture(session, path):
     side, middle = pixel(picture, 5, height // 2), pixel(picture, width // 2, height // 2)
     if side == middle:
         raise CheckFailed(f"no bars beside the frame: side and middle are both {side}")
+    inside = {pixel(picture, width // 2 + dx, y) for dx in (-40, 0, 40) for y in range(0, height, 5)}
+    if len(inside) < 2:
+        raise CheckFailed(f"the game's frame is one flat colour {middle}")
 
 
 def run(jiffy, keep_shot):
