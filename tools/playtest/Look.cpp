@@ -13,7 +13,9 @@ namespace playtest {
 
 namespace {
 
-double rounded(double value) { return std::round(value * 10) / 10; }
+double rounded(double value) {
+    return std::round(value * 10) / 10;
+}
 
 float worldRotation(const eng::Node& node) {
     float degrees = 0;
@@ -21,7 +23,9 @@ float worldRotation(const eng::Node& node) {
     return degrees;
 }
 
-int worldOpacity(const eng::Node& node) { return node.opacity(); }
+int worldOpacity(const eng::Node& node) {
+    return node.opacity();
+}
 
 void collect(const eng::Node& node, nlohmann::json& out) {
     if (!node.isVisible()) return;
@@ -38,7 +42,8 @@ void collect(const eng::Node& node, nlohmann::json& out) {
         nlohmann::json entry;
         if (!picture.empty()) entry["picture"] = picture;
         if (!text.empty()) entry["text"] = text;
-        entry["box"] = {rounded(box.minX()), rounded(box.minY()), rounded(box.size.width), rounded(box.size.height)};
+        entry["box"] = {rounded(box.minX()), rounded(box.minY()), rounded(box.size.width),
+                        rounded(box.size.height)};
         entry["rotation"] = rounded(worldRotation(node));
         entry["opacity"] = worldOpacity(node);
         const eng::Color3B c = node.color();
@@ -53,7 +58,8 @@ void collect(const eng::Node& node, nlohmann::json& out) {
 std::string className(const eng::Node& node) {
     const char* mangled = typeid(node).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
