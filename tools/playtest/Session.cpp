@@ -162,9 +162,7 @@ void Session::addCommands() {
     };
     commands_["look"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("look takes no arguments");
-        json answer = lookAtScreen();
-        answer["time"] = std::round(time() * 1000) / 1000;
-        answer["stage"] = nullptr;
+        json answer = screenToJson(captureScreen());
         answer["alert"] = nullptr;
         return answer;
     };
