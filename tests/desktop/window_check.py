@@ -24,7 +24,7 @@ class CheckFailed(Exception):
     pass
 
 
-class WindowSession:
+class GameWindow:
     """One run of the program on its own X display. Positions are design points, y up."""
 
     def __init__(self, jiffy, workdir):
@@ -177,63 +177,63 @@ def near(found, x, y, tolerance=1.5):
 
 
 # --- the checks, in playing order
-def check_mouse(session):
-    session.click(160, 266)
-    down = re.fullmatch(r"touch down 0 (\S+) (\S+)", session.expect(r"touch down 0 .*"))
+def check_mouse(win):
+    win.click(160, 266)
+    down = re.fullmatch(r"touch down 0 (\S+) (\S+)", win.expect(r"touch down 0 .*"))
     if not near(down.groups(), 160, 266):
         raise CheckFailed(f"a click at (160, 266) arrived at ({down[1]}, {down[2]})")
-    session.expect(r"touch up 0")
+    win.expect(r"touch up 0")
 
 
-def check_button_keys(session):
+def check_button_keys(win):
     for index, key in enumerate("asd"):
-        session.key(key)
+        win.key(key)
         spot = [53.3, 160.0, 266.7][index]
-        session.expect(rf"touch down {index + 1} {spot:.1f} 40\.0")
-        session.expect(rf"touch up {index + 1}")
+        win.expect(rf"touch down {index + 1} {spot:.1f} 40\.0")
+        win.expect(rf"touch up {index + 1}")
 
 
-def check_tilt(session):
-    session.hold("Left", 0.6)
-    session.expect(r"tilt towards -0\.70 0\.00")
-    session.expect(r"tilt -0\.70 0\.00 -0\.71")
-    session.expect(r"tilt towards 0\.00 0\.00")
-    session.expect(r"tilt 0\.00 0\.00 -1\.00")
+def check_tilt(win):
+    win.hold("Left", 0.6)
+    win.expect(r"tilt towards -0\.70 0\.00")
+    win.expect(r"tilt -0\.70 0\.00 -0\.71")
+    win.expect(r"tilt towards 0\.00 0\.00")
+    win.expect(r"tilt 0\.00 0\.00 -1\.00")
 
 
-def check_back_key(session):
-    session.key("Escape")
-    session.expect(r"back")
+def check_back_key(win):
+    win.key("Escape")
+    win.expect(r"back")
 
 
-def check_focus(session):
+def check_focus(win):
     """Another window taking the focus sends the game to the background; focus back brings it."""
-    env = dict(os.environ, DISPLAY=session.display)
+    env = dict(os.environ, DISPLAY=win.display)
     other = subprocess.Popen(["xmessage", "-name", "other", "another window"], env=env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        other_window = session.xdotool("search", "--sync", "--onlyvisible", "--name", "other").split()[0]
-        session.focus(other_window)
-        session.expect(r"background")
-        session.focus()
-        session.expect(r"foreground")
+        other_window = win.xdotool("search", "--sync", "--onlyvisible", "--name", "other").split()[0]
+        win.focus(other_window)
+        win.expect(r"background")
+        win.focus()
+        win.expect(r"foreground")
     finally:
         other.kill()
         other.wait()
 
 
-def check_fullscreen_key(session):
-    session.key("F11")
-    session.expect(r"fullscreen")
-    session.key("F11")
-    session.expect(r"fullscreen")
+def check_fullscreen_key(win):
+    win.key("F11")
+    win.expect(r"fullscreen")
+    win.key("F11")
+    win.expect(r"fullscreen")
 
 
-def check_picture(session, path):
+def check_picture(win, path):
     """Wider than the frame: bars at the sides, the game's own picture in the middle."""
-    session.resize(900, 600)
+    win.resize(900, 600)
     time.sleep(0.3)  # a few frames at the new size
-    picture = session.shot(path)
+    picture = win.shot(path)
     width, height, rgb = picture
     colours = {rgb[i:i + 3] for i in range(0, len(rgb), 3 * 7)}
     if len(colours) < 2:
@@ -248,22 +248,22 @@ def check_picture(session, path):
 
 def run(jiffy, keep_shot):
     with tempfile.TemporaryDirectory(prefix="jiffy-window-") as workdir:
-        session = WindowSession(jiffy, workdir)
+        win = GameWindow(jiffy, workdir)
         try:
-            session.start()
-            check_mouse(session)
-            check_button_keys(session)
-            check_tilt(session)
-            check_back_key(session)
-            check_focus(session)
-            check_fullscreen_key(session)
+            win.start()
+            check_mouse(win)
+            check_button_keys(win)
+            check_tilt(win)
+            check_back_key(win)
+            check_focus(win)
+            check_fullscreen_key(win)
             shot = keep_shot or os.path.join(workdir, "window.png")
-            check_picture(session, shot)
-            code = session.close()
+            check_picture(win, shot)
+            code = win.close()
             if code != 0:
-                raise CheckFailed(f"the program exited {code}:\n" + session.stderr())
+                raise CheckFailed(f"the program exited {code}:\n" + win.stderr())
         finally:
-            session.stop()
+            win.stop()
     print("window check: passed (mouse, button keys, tilt, back, focus, full screen, picture, exit)")
     return 0
 
