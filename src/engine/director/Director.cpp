@@ -29,7 +29,8 @@ void Director::setFramePixels(int width, int height) {
 }
 
 Vec2 Director::windowToDesign(float px, float py) const {
-    return {(px - viewport_.minX()) / pixelsPerPoint_, designSize_.height - (py - viewport_.minY()) / pixelsPerPoint_};
+    return {(px - viewport_.minX()) / pixelsPerPoint_,
+            designSize_.height - (py - viewport_.minY()) / pixelsPerPoint_};
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -44,7 +45,9 @@ void Director::runWithScene(Scene* scene) {
     replaceScene(scene);
 }
 
-void Director::replaceScene(Scene* scene) { pending_ = scene; }
+void Director::replaceScene(Scene* scene) {
+    pending_ = scene;
+}
 
 void Director::applyPendingScene() {
     if (!pending_) return;

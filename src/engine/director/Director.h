@@ -26,7 +26,7 @@ class Scene;
 // The frame is portrait, 320 x 533 design points, shown whole in the window ("show all"): scaled
 // evenly to fit, centred, with bars on the spare sides.
 class Director {
-public:
+  public:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kMaxCatchUpSteps = 4;
 
@@ -81,7 +81,7 @@ public:
     // Ends the running scene and drops every action, timer, handler and queued input (shutdown, tests).
     void reset();
 
-private:
+  private:
     void applyPendingScene();
     void drawScene(Renderer& renderer);
 
