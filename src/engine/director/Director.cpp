@@ -111,6 +111,11 @@ void Director::step(Renderer& renderer) {
     lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+void Director::deliverPendingInput() {
+    input_.deliver(std::int64_t(steps_) * kStepNanoseconds);
+    AutoreleasePool::drain();
+}
+
 void Director::drawScene(Renderer& renderer) {
     if (Ref<Scene> scene = running_) scene->visit(renderer, AffineTransform::identity());
 }
