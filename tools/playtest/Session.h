@@ -9,6 +9,7 @@
 
 #include "EventLog.h"
 #include "engine/base/Clock.h"
+#include "players/Player.h"
 
 namespace playtest {
 
@@ -20,7 +21,7 @@ struct SessionOptions {
 
 // One run of the game on a virtual clock. Each command line gets one JSON answer.
 class Session {
-public:
+  public:
     explicit Session(SessionOptions options);
     ~Session();
     Session(const Session&) = delete;
@@ -33,7 +34,7 @@ public:
     void steps(int count);
     double time() const;
 
-private:
+  private:
     using Words = std::vector<std::string>;
     using Handler = std::function<nlohmann::json(const Words& words, const std::string& rest)>;
     void addCommands();
@@ -42,6 +43,8 @@ private:
     nlohmann::json getKey(const Words& words);
     nlohmann::json shot(const Words& words);
     nlohmann::json launch();
+    nlohmann::json play(const Words& words);
+    void perform(const std::vector<Hands::Action>& actions);
 
     SessionOptions options_;
     std::string tempDir_;

@@ -49,7 +49,10 @@ Vec2 Director::windowToDesign(float px, float py) const {
 void Director::runWithScene(Scene* scene) {
     if (!running_ && !stepping_) {
         running_ = scene;
-        if (running_) running_->onEnter();
+        if (running_) {
+            running_->onEnter();
+            running_->onEnterTransitionDidFinish();
+        }
         return;
     }
     replaceScene(scene);
@@ -69,6 +72,7 @@ void Director::applyPendingScene() {
     }
     running_ = next;
     running_->onEnter();
+    running_->onEnterTransitionDidFinish();
 }
 
 void Director::resume() {
@@ -118,6 +122,11 @@ void Director::step(Renderer& renderer) {
     AutoreleasePool::drain();
     stepping_ = false;
     lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Director::deliverPendingInput() {
+    input_.deliver(std::int64_t(steps_) * kStepNanoseconds);
+    AutoreleasePool::drain();
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -80,6 +80,9 @@ class Director {
     double timeToNextStep() const { return kStep - accumulated_; }
 
     InputQueue& input() { return input_; }
+    // Hands the game what input is queued now, outside a step and without game time passing: the
+    // fingers a front cancels before the app goes to the background reach the game first.
+    void deliverPendingInput();
     // Called in the input phase of every step, in order of adding (HTTP answers, texture loads).
     void addInputPhaseHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
