@@ -105,6 +105,7 @@ void DesktopLoop::updateLife() {
     background_ = away;
     if (away) {
         input_.releaseAll();
+        Director::shared().deliverPendingInput();
         jiffy::Application::shared().enterBackground();
         trace("background");
     } else {
