@@ -13,6 +13,11 @@ namespace eng {
 class Renderer;
 class Scene;
 
+// How the design frame is fitted into the window. Only show-all is offered: the whole design area
+// stays visible, scaled evenly by the smaller of the two window-to-design ratios, with bars on the
+// spare sides. The number is the code games pass for it.
+enum class ResolutionPolicy { ShowAll = 2 };
+
 // Runs the game in fixed logic steps of 1/60 s, whatever the display does.
 //
 // A step is, in order: input (fingers, back key, tilt) and other answers that arrived (HTTP,
@@ -33,10 +38,18 @@ class Director {
     static Director& shared();
 
     // --- the frame
+    // The window in design points (what the game lays out in). Changing it refits the viewport.
     Size designSize() const { return designSize_; }
-    void setDesignSize(Size size) { designSize_ = size; }
+    void setDesignSize(Size size);
+    void setDesignResolutionSize(Size size, ResolutionPolicy policy);
     // The window's drawable size in pixels; fixes the viewport.
     void setFramePixels(int width, int height);
+    Size framePixels() const { return framePixels_; }
+    // Resource pixels per design point of the target the game chose; 1 unless the game sets it.
+    // The package's pictures carry their size in points, so this changes no size on screen: it is
+    // the game's own record of its target.
+    float contentScaleFactor() const { return contentScale_; }
+    void setContentScaleFactor(float scale) { contentScale_ = scale; }
     // Where the design frame lies in the window, in pixels from the top left.
     Rect viewportPixels() const { return viewport_; }
     // Screen pixels per design point.
@@ -88,7 +101,11 @@ class Director {
     void applyPendingScene();
     void drawScene(Renderer& renderer);
 
+    void fitViewport();
+
     Size designSize_{320, 533};
+    Size framePixels_{320, 533};
+    float contentScale_ = 1;
     Rect viewport_{0, 0, 320, 533};
     float pixelsPerPoint_ = 1;
     Ref<Scene> running_;
