@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <deque>
 #include <sstream>
 
 #include "Look.h"
@@ -155,9 +156,7 @@ void Session::addCommands() {
     };
     commands_["look"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("look takes no arguments");
-        json answer = lookAtScreen();
-        answer["time"] = std::round(time() * 1000) / 1000;
-        answer["stage"] = nullptr;
+        json answer = screenToJson(captureScreen());
         answer["alert"] = nullptr;
         return answer;
     };
@@ -166,6 +165,77 @@ void Session::addCommands() {
         return json{{"events", events_.take()}};
     };
     commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
+    commands_["play"] = [this](const Words& w, const std::string&) { return play(w); };
+}
+
+// Screens on which a play is under way, and how a play can end.
+constexpr const char* kPlayScreens[] = {"GameScene", "ArcadeScene"};
+constexpr const char* kResultScreen = "ResultScene";
+constexpr const char* kFailScreen = "FailLayer";
+constexpr double kPlayLimitSeconds = 600;
+// Players' fingers get ids of their own, clear of those typed in commands.
+constexpr int kPlayerFingerBase = 1 << 21;
+
+bool isPlayScreen(const std::string& screen) {
+    for (const char* name : kPlayScreens)
+        if (screen == name) return true;
+    return false;
+}
+
+json Session::play(const Words& w) {
+    if (w.size() != 2) return error("play PLAYER");
+    Screen seen = captureScreen();
+    if (!isPlayScreen(seen.screen)) return error("play starts from the banner or later, on a play's screen");
+    std::unique_ptr<Player> player = makePlayer(w[1], seen.stageNumber, options_.seed);
+    if (!player) return error("no player " + w[1] + " for stage " + std::to_string(seen.stageNumber));
+
+    const double start = time();
+    const bool monkey = w[1] == "monkey";
+    std::deque<Screen> history;
+    while (time() - start < kPlayLimitSeconds) {
+        history.push_back(captureScreen());
+        const Screen& now = history.back();
+        // The monkey starts again whenever a play ends; the others end with it.
+        if (!isPlayScreen(now.screen) && !(monkey && (now.screen == kResultScreen || now.screen == kFailScreen))) {
+            json outcome = {{"outcome", now.screen == kResultScreen ? "result"
+                                        : now.screen == kFailScreen ? "failed"
+                                                                    : "left"},
+                            {"seconds", std::round((time() - start) * 10) / 10}};
+            if (now.screen == kResultScreen && resultProbe()) {
+                const ResultProbe result = resultProbe()();
+                outcome["score"] = result.score;
+                outcome["stars"] = result.stars;
+            }
+            return outcome;
+        }
+        const double lag = player->limits().lag;
+        while (history.size() > 1 && history[1].time <= now.time - lag) history.pop_front();
+        player->step(history.front(), time());
+        perform(player->takeDue(time()));
+        steps(1);
+    }
+    return {{"outcome", "stuck"}, {"seconds", std::round((time() - start) * 10) / 10}};
+}
+
+void Session::perform(const std::vector<Hands::Action>& actions) {
+    auto& input = eng::Director::shared().input();
+    for (const Hands::Action& action : actions) {
+        const int id = kPlayerFingerBase + action.finger;
+        switch (action.kind) {
+            case Hands::Action::Kind::Down:
+                if (!input.isFingerDown(id)) input.touchDown(id, action.point);
+                break;
+            case Hands::Action::Kind::Move: input.touchMove(id, action.point); break;
+            case Hands::Action::Kind::Up: input.touchUp(id); break;
+            case Hands::Action::Kind::Tilt: input.setAcceleration(action.tiltX, action.tiltY, action.tiltZ); break;
+            case Hands::Action::Kind::Back: input.backKey(); break;
+            case Hands::Action::Kind::Background:
+                input.cancelAllTouches();
+                jiffy::Application::shared().enterBackground();
+                break;
+            case Hands::Action::Kind::Foreground: jiffy::Application::shared().enterForeground(); break;
+        }
+    }
 }
 
 json Session::launch() {

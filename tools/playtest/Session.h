@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EventLog.h"
+#include "players/Player.h"
 #include "engine/base/Clock.h"
 
 namespace playtest {
@@ -42,6 +43,8 @@ private:
     nlohmann::json getKey(const Words& words);
     nlohmann::json shot(const Words& words);
     nlohmann::json launch();
+    nlohmann::json play(const Words& words);
+    void perform(const std::vector<Hands::Action>& actions);
 
     SessionOptions options_;
     std::string tempDir_;

@@ -35,7 +35,10 @@ Vec2 Director::windowToDesign(float px, float py) const {
 void Director::runWithScene(Scene* scene) {
     if (!running_ && !stepping_) {
         running_ = scene;
-        if (running_) running_->onEnter();
+        if (running_) {
+            running_->onEnter();
+            running_->onEnterTransitionDidFinish();
+        }
         return;
     }
     replaceScene(scene);
@@ -53,6 +56,7 @@ void Director::applyPendingScene() {
     }
     running_ = next;
     running_->onEnter();
+    running_->onEnterTransitionDidFinish();
 }
 
 void Director::resume() {

@@ -26,7 +26,10 @@ void Node::addChild(Node* child, int z, int tag) {
     if (tag != kNoTag) child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, z);
-    if (running_) child->onEnter();
+    if (running_) {
+        child->onEnter();
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
+    }
 }
 
 void Node::insertChild(Node* child, int z) {
@@ -122,6 +125,12 @@ void Node::onEnter() {
     const std::vector<Ref<Node>> current(children_.begin(), children_.end());
     for (Node* child : current)
         if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const std::vector<Ref<Node>> current(children_.begin(), children_.end());
+    for (Node* child : current)
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExit() {

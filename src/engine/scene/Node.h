@@ -106,6 +106,9 @@ public:
     // --- life
     bool isRunning() const { return running_; }
     virtual void onEnter();
+    // Called right after onEnter, for the whole subtree: scenes change without transitions, so it
+    // follows at once (a node built in onEnter of its parent gets both in that order).
+    virtual void onEnterTransitionDidFinish();
     virtual void onExit();
     // Stops the actions and timers of this node and of every node below it.
     virtual void cleanup();
