@@ -24,7 +24,9 @@ std::function<ResultProbe()>& mutableResultProbe() {
     return probe;
 }
 
-double rounded(double value) { return std::round(value * 10) / 10; }
+double rounded(double value) {
+    return std::round(value * 10) / 10;
+}
 
 void collect(const eng::Node& node, float parentRotation, std::vector<SeenNode>& out) {
     if (!node.isVisible()) return;
@@ -49,16 +51,23 @@ void collect(const eng::Node& node, float parentRotation, std::vector<SeenNode>&
 
 }  // namespace
 
-void setStageProbe(std::function<StageProbe()> probe) { stageProbe() = std::move(probe); }
+void setStageProbe(std::function<StageProbe()> probe) {
+    stageProbe() = std::move(probe);
+}
 
-const std::function<ResultProbe()>& resultProbe() { return mutableResultProbe(); }
+const std::function<ResultProbe()>& resultProbe() {
+    return mutableResultProbe();
+}
 
-void setResultProbe(std::function<ResultProbe()> probe) { mutableResultProbe() = std::move(probe); }
+void setResultProbe(std::function<ResultProbe()> probe) {
+    mutableResultProbe() = std::move(probe);
+}
 
 std::string className(const eng::Node& node) {
     const char* mangled = typeid(node).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);

@@ -22,9 +22,9 @@ struct SeenNode {
 // What is on screen at one moment: everything a player may know.
 struct Screen {
     double time = 0;
-    std::string screen;    // class of the running scene's first layer
-    int stageNumber = 0;   // 0 when no stage is hosted
-    int stageState = -1;   // the stage's state, -1 when none
+    std::string screen;   // class of the running scene's first layer
+    int stageNumber = 0;  // 0 when no stage is hosted
+    int stageState = -1;  // the stage's state, -1 when none
     bool alertOpen = false;
     std::vector<SeenNode> nodes;  // in drawing order
 

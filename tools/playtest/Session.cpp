@@ -2,15 +2,15 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <sstream>
 
 #include "Look.h"
 #include "app/Application.h"
-#include "engine/director/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/director/Director.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -25,7 +25,9 @@ using json = nlohmann::json;
 
 constexpr int kShotWidth = 640, kShotHeight = 1066;
 
-json error(const std::string& why) { return {{"error", why}}; }
+json error(const std::string& why) {
+    return {{"error", why}};
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
@@ -94,7 +96,9 @@ Session::~Session() {
     }
 }
 
-double Session::time() const { return eng::Director::shared().gameTime(); }
+double Session::time() const {
+    return eng::Director::shared().gameTime();
+}
 
 void Session::steps(int count) {
     eng::NullRenderer none;
@@ -114,7 +118,9 @@ json Session::run(const std::string& line) {
 }
 
 void Session::addCommands() {
-    commands_["set"] = [this](const Words& w, const std::string& line) { return setKey(w, restAfter(line, 3)); };
+    commands_["set"] = [this](const Words& w, const std::string& line) {
+        return setKey(w, restAfter(line, 3));
+    };
     commands_["get"] = [this](const Words& w, const std::string&) { return getKey(w); };
     commands_["launch"] = [this](const Words& w, const std::string&) {
         return w.size() == 1 ? launch() : error("launch takes no arguments");
@@ -129,7 +135,8 @@ void Session::addCommands() {
         commands_[finger] = [this](const Words& w, const std::string&) { return fingers(w); };
     commands_["tilt"] = [this](const Words& w, const std::string&) {
         if (w.size() != 4) return error("tilt X Y Z");
-        const auto x = parseNumber<double>(w[1]), y = parseNumber<double>(w[2]), z = parseNumber<double>(w[3]);
+        const auto x = parseNumber<double>(w[1]), y = parseNumber<double>(w[2]),
+                   z = parseNumber<double>(w[3]);
         if (!x || !y || !z) return error("tilt takes three numbers, in g");
         eng::Director::shared().input().setAcceleration(*x, *y, *z);
         return json::object();
@@ -196,7 +203,8 @@ json Session::play(const Words& w) {
         history.push_back(captureScreen());
         const Screen& now = history.back();
         // The monkey starts again whenever a play ends; the others end with it.
-        if (!isPlayScreen(now.screen) && !(monkey && (now.screen == kResultScreen || now.screen == kFailScreen))) {
+        if (!isPlayScreen(now.screen) &&
+            !(monkey && (now.screen == kResultScreen || now.screen == kFailScreen))) {
             json outcome = {{"outcome", now.screen == kResultScreen ? "result"
                                         : now.screen == kFailScreen ? "failed"
                                                                     : "left"},
@@ -225,15 +233,25 @@ void Session::perform(const std::vector<Hands::Action>& actions) {
             case Hands::Action::Kind::Down:
                 if (!input.isFingerDown(id)) input.touchDown(id, action.point);
                 break;
-            case Hands::Action::Kind::Move: input.touchMove(id, action.point); break;
-            case Hands::Action::Kind::Up: input.touchUp(id); break;
-            case Hands::Action::Kind::Tilt: input.setAcceleration(action.tiltX, action.tiltY, action.tiltZ); break;
-            case Hands::Action::Kind::Back: input.backKey(); break;
+            case Hands::Action::Kind::Move:
+                input.touchMove(id, action.point);
+                break;
+            case Hands::Action::Kind::Up:
+                input.touchUp(id);
+                break;
+            case Hands::Action::Kind::Tilt:
+                input.setAcceleration(action.tiltX, action.tiltY, action.tiltZ);
+                break;
+            case Hands::Action::Kind::Back:
+                input.backKey();
+                break;
             case Hands::Action::Kind::Background:
                 input.cancelAllTouches();
                 jiffy::Application::shared().enterBackground();
                 break;
-            case Hands::Action::Kind::Foreground: jiffy::Application::shared().enterForeground(); break;
+            case Hands::Action::Kind::Foreground:
+                jiffy::Application::shared().enterForeground();
+                break;
         }
     }
 }
@@ -280,8 +298,10 @@ json Session::fingers(const Words& w) {
         return json::object();
     }
     if (!input.isFingerDown(*id)) return error("finger " + w[1] + " is not down");
-    if (verb == "up") input.touchUp(*id);
-    else input.touchCancel(*id);
+    if (verb == "up")
+        input.touchUp(*id);
+    else
+        input.touchCancel(*id);
     return json::object();
 }
 
@@ -293,7 +313,8 @@ json Session::setKey(const Words& w, const std::string& value) {
     if (type == "text") {
         store.setString(key, value);
     } else if (type == "bool") {
-        if (value != "true" && value != "false" && value != "1" && value != "0") return error("a bool is true or false");
+        if (value != "true" && value != "false" && value != "1" && value != "0")
+            return error("a bool is true or false");
         store.setBool(key, value == "true" || value == "1");
     } else if (type == "int") {
         const auto v = parseNumber<std::int32_t>(value);
@@ -302,8 +323,10 @@ json Session::setKey(const Words& w, const std::string& value) {
     } else if (type == "float" || type == "double") {
         const auto v = parseNumber<double>(value);
         if (!v) return error("not a number: " + value);
-        if (type == "float") store.setFloat(key, float(*v));
-        else store.setDouble(key, *v);
+        if (type == "float")
+            store.setFloat(key, float(*v));
+        else
+            store.setDouble(key, *v);
     } else {
         return error("TYPE is bool, int, float, double or text");
     }

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "EventLog.h"
-#include "players/Player.h"
 #include "engine/base/Clock.h"
+#include "players/Player.h"
 
 namespace playtest {
 
@@ -21,7 +21,7 @@ struct SessionOptions {
 
 // One run of the game on a virtual clock. Each command line gets one JSON answer.
 class Session {
-public:
+  public:
     explicit Session(SessionOptions options);
     ~Session();
     Session(const Session&) = delete;
@@ -34,7 +34,7 @@ public:
     void steps(int count);
     double time() const;
 
-private:
+  private:
     using Words = std::vector<std::string>;
     using Handler = std::function<nlohmann::json(const Words& words, const std::string& rest)>;
     void addCommands();

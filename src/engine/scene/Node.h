@@ -30,7 +30,7 @@ class Renderer;
 // Pause is one flag a node, not a count: it holds that node's actions and timers, also later ones,
 // and not its children's.
 class Node : public Object {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     Node() = default;
@@ -128,10 +128,11 @@ public:
     virtual void update(float dt);
 
     template <class T>
-    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
+    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0) {
         T* self = static_cast<T*>(this);
-        scheduleTimer(TimerKey::of(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat,
-                      delay);
+        scheduleTimer(
+            TimerKey::of(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat, delay);
     }
     template <class T>
     void scheduleOnce(void (T::*method)(float), float delay) {
@@ -176,8 +177,9 @@ public:
     // A short description for tools: "picture", "text" or empty for plain nodes.
     virtual void describe(std::string& picture, std::string& text) const;
 
-private:
-    void scheduleTimer(TimerKey key, std::function<void(float)> callback, float interval, unsigned repeat, float delay);
+  private:
+    void scheduleTimer(TimerKey key, std::function<void(float)> callback, float interval, unsigned repeat,
+                       float delay);
     void unscheduleTimer(const TimerKey& key);
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);

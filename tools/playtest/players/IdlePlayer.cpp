@@ -6,10 +6,10 @@ namespace {
 
 // Gets through card and demonstration, then does nothing at all.
 class IdlePlayer : public Player {
-public:
+  public:
     using Player::Player;
 
-protected:
+  protected:
     void playRounds(const Screen&, double) override {}
 };
 

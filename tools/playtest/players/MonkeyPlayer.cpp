@@ -21,8 +21,9 @@ constexpr const char* kResumeButton = "bt_resume.png";
 // Touches, drags, tilts, pauses, resumes, retries and goes to the background at random for a
 // minute; then the stage's expert plays on (after a retry) and must finish.
 class MonkeyPlayer : public Player {
-public:
-    MonkeyPlayer(int stage, std::uint64_t seed) : Player(kExpertLimits, seed), expert_(makePlayer("expert", stage, seed)) {}
+  public:
+    MonkeyPlayer(int stage, std::uint64_t seed)
+        : Player(kExpertLimits, seed), expert_(makePlayer("expert", stage, seed)) {}
 
     void step(const Screen& seen, double now) override {
         if (start_ < 0) start_ = now;
@@ -46,10 +47,10 @@ public:
         return due;
     }
 
-protected:
+  protected:
     void playRounds(const Screen&, double) override {}
 
-private:
+  private:
     bool nearLeavingButton(const Screen& seen, eng::Vec2 point) const {
         for (const char* name : kLeaving)
             for (const SeenNode* node : seen.findAll(name))
@@ -76,7 +77,8 @@ private:
             if (!nearLeavingButton(seen, point)) hands().tap(finger, point, now, uniform(0.02, 0.6));
         } else if (dice < 62) {
             const eng::Vec2 from = randomPoint(), to = randomPoint();
-            if (nearLeavingButton(seen, from) || nearLeavingButton(seen, to) || hands().isHeld(finger)) return;
+            if (nearLeavingButton(seen, from) || nearLeavingButton(seen, to) || hands().isHeld(finger))
+                return;
             const double at = hands().press(finger, from, now);
             for (int i = 1; i <= 6; ++i) hands().move(finger, from + (to - from) * (i / 6.0f), at + i * 0.05);
             hands().release(finger, at + 0.35);

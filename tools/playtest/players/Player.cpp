@@ -9,8 +9,8 @@ namespace {
 // The card's play button; a tap on it starts the play.
 constexpr const char* kCardPlayButton = "title_btplay.png";
 // Pictures of the control demonstrations; any tap ends one.
-constexpr const char* kDemoFrames[] = {"01-1.png", "01-2.png", "02-1.png", "02-2.png", "02-4.png",
-                                       "02-5.png", "03-1.png", "03-2.png"};
+constexpr const char* kDemoFrames[] = {"01-1.png", "01-2.png", "02-1.png", "02-2.png",
+                                       "02-4.png", "02-5.png", "03-1.png", "03-2.png"};
 constexpr int kStateDemo = 2;
 constexpr int kStateReady = 4;
 constexpr int kStatePlaying = 5;
@@ -57,7 +57,9 @@ double Hands::press(int finger, eng::Vec2 point, double at) {
     return start;
 }
 
-void Hands::move(int finger, eng::Vec2 point, double at) { push({at, Action::Kind::Move, finger, point}); }
+void Hands::move(int finger, eng::Vec2 point, double at) {
+    push({at, Action::Kind::Move, finger, point});
+}
 
 void Hands::release(int finger, double at) {
     push({at, Action::Kind::Up, finger, {}});
@@ -71,7 +73,9 @@ void Hands::tilt(double x, double y, double z, double at) {
     push(action);
 }
 
-void Hands::lifeCycle(Action::Kind kind, double at) { push({at, kind, 0, {}}); }
+void Hands::lifeCycle(Action::Kind kind, double at) {
+    push({at, kind, 0, {}});
+}
 
 std::vector<Hands::Action> Hands::takeDue(double now) {
     auto end = std::upper_bound(queue_.begin(), queue_.end(), now + 1e-9,
@@ -89,7 +93,8 @@ void Hands::clear() {
 
 // --- player
 
-Player::Player(Limits limits, std::uint64_t seed) : limits_(limits), hands_(limits.tapsPerSecond), random_(seed) {}
+Player::Player(Limits limits, std::uint64_t seed)
+    : limits_(limits), hands_(limits.tapsPerSecond), random_(seed) {}
 
 double Player::think(double difficulty) {
     const double d = std::clamp(difficulty, 0.0, 1.0);
@@ -101,7 +106,9 @@ double Player::timingError() {
     return error(random_);
 }
 
-double Player::uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+double Player::uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+}
 
 bool Player::handleCard(const Screen& seen, double now) {
     if (now < busyUntil_) return true;
@@ -121,13 +128,17 @@ bool Player::handleCard(const Screen& seen, double now) {
 
 void Player::step(const Screen& seen, double now) {
     if (handleCard(seen, now)) return;
-    if (seen.stageState == kStatePlaying || seen.stageState == kStateReady) playRounds(seen, now);
-    else waitBetween(seen, now);
+    if (seen.stageState == kStatePlaying || seen.stageState == kStateReady)
+        playRounds(seen, now);
+    else
+        waitBetween(seen, now);
 }
 
 // --- registry
 
-void registerStrategy(int stage, PlayerFactory factory) { strategies()[stage] = std::move(factory); }
+void registerStrategy(int stage, PlayerFactory factory) {
+    strategies()[stage] = std::move(factory);
+}
 
 std::unique_ptr<Player> makeIdlePlayer(std::uint64_t seed);
 std::unique_ptr<Player> makeMonkeyPlayer(int stage, std::uint64_t seed);

@@ -14,10 +14,10 @@ namespace playtest {
 
 // The limits of a person, shared by every stage's strategy. They never change to suit a stage.
 struct Limits {
-    double lag;             // seconds: the screen reaches the player this late
-    double thinkScale;      // a choice or a sum takes 0.1..0.6 s x this
-    double tapsPerSecond;   // per finger
-    double timingSd;        // seconds: error when timing something seen coming
+    double lag;            // seconds: the screen reaches the player this late
+    double thinkScale;     // a choice or a sum takes 0.1..0.6 s x this
+    double tapsPerSecond;  // per finger
+    double timingSd;       // seconds: error when timing something seen coming
 };
 
 inline constexpr Limits kExpertLimits{0.25, 1.0, 7.0, 0.025};
@@ -26,7 +26,7 @@ inline constexpr Limits kNoviceLimits{0.40, 2.5, 4.0, 0.070};
 // The player's fingers and tilt. Every action is queued for a moment of game time; fingers keep to
 // the tap rate of the limits.
 class Hands {
-public:
+  public:
     struct Action {
         double at;
         enum class Kind { Down, Move, Up, Tilt, Back, Background, Foreground } kind;
@@ -55,7 +55,7 @@ public:
     bool idle() const { return queue_.empty(); }
     void clear();
 
-private:
+  private:
     void push(Action action);
     double tapGap_;
     std::vector<Action> queue_;
@@ -67,7 +67,7 @@ private:
 // Getting through the card, the demonstration and the count-in is shared; a stage's strategy only
 // plays the rounds.
 class Player {
-public:
+  public:
     Player(Limits limits, std::uint64_t seed);
     virtual ~Player() = default;
 
@@ -78,7 +78,7 @@ public:
     Hands& hands() { return hands_; }
     const Limits& limits() const { return limits_; }
 
-protected:
+  protected:
     // The rounds of the stage: called while the stage is playing (state 5) or between rounds (4).
     virtual void playRounds(const Screen& seen, double now) = 0;
     // Called while neither card, demonstration nor play is on screen (count-in, banner, overlays).
@@ -91,7 +91,7 @@ protected:
     double uniform(double low, double high);
     std::mt19937_64& random() { return random_; }
 
-private:
+  private:
     bool handleCard(const Screen& seen, double now);
 
     Limits limits_;
