@@ -73,6 +73,17 @@ std::string className(const eng::Node& node) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+namespace {
+std::function<std::optional<SeenAlert>()>& alertProbe() {
+    static std::function<std::optional<SeenAlert>()> probe;
+    return probe;
+}
+}  // namespace
+
+void setAlertProbe(std::function<std::optional<SeenAlert>()> probe) {
+    alertProbe() = std::move(probe);
+}
+
 Screen captureScreen() {
     Screen screen;
     screen.time = eng::Director::shared().gameTime();
@@ -89,6 +100,8 @@ Screen captureScreen() {
         screen.stageNumber = stage.number;
         screen.stageState = stage.state;
     }
+    if (alertProbe()) screen.alert = alertProbe()();
+    screen.alertOpen = screen.alert.has_value();
     return screen;
 }
 
@@ -107,9 +120,16 @@ nlohmann::json screenToJson(const Screen& screen) {
     }
     nlohmann::json stage = nullptr;
     if (screen.stageNumber > 0) stage = {{"number", screen.stageNumber}, {"state", screen.stageState}};
+    nlohmann::json alert = nullptr;
+    if (screen.alert)
+        alert = {{"tag", screen.alert->tag},
+                 {"title", screen.alert->title},
+                 {"message", screen.alert->message},
+                 {"buttons", screen.alert->buttons}};
     return {{"time", std::round(screen.time * 1000) / 1000},
             {"screen", screen.screen.empty() ? nlohmann::json(nullptr) : nlohmann::json(screen.screen)},
             {"stage", stage},
+            {"alert", alert},
             {"nodes", std::move(nodes)}};
 }
 

@@ -29,6 +29,9 @@ struct StageProbe {
 };
 void setStageProbe(std::function<StageProbe()> probe);
 
+// Tells the alert the host has open, if any. The session's host fills it in.
+void setAlertProbe(std::function<std::optional<SeenAlert>()> probe);
+
 // Tells the score and stars the result screen shows. The play layer fills it in.
 struct ResultProbe {
     double score = 0;

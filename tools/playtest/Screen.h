@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct SeenNode {
     eng::Vec2 center() const { return box.center(); }
 };
 
+// The host alert in front of the screen, as the game asked for it.
+struct SeenAlert {
+    std::string tag, title, message;
+    std::vector<std::string> buttons;
+};
+
 // What is on screen at one moment: everything a player may know.
 struct Screen {
     double time = 0;
@@ -26,7 +33,8 @@ struct Screen {
     int stageNumber = 0;  // 0 when no stage is hosted
     int stageState = -1;  // the stage's state, -1 when none
     bool alertOpen = false;
-    std::vector<SeenNode> nodes;  // in drawing order
+    std::optional<SeenAlert> alert;  // set exactly when alertOpen
+    std::vector<SeenNode> nodes;     // in drawing order
 
     const SeenNode* find(const std::string& picture) const;
     std::vector<const SeenNode*> findAll(const std::string& picture) const;

@@ -78,6 +78,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     }
     eng::Clock::install(&clock_);
     eng::EventSink::install(&events_);
+    jiffy::HostBridge::install(&host_);
+    setAlertProbe([this] { return host_.openAlert(); });
     eng::Random::shared().seed(options_.seed);
     const auto start = eng::startRuntime({packageDir(), saveDir, /*silent=*/true, /*offline=*/true});
     if (!start.ok) eng::logLine(eng::LogLevel::Error, "playtest", start.problem);
@@ -88,6 +90,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
 
 Session::~Session() {
     eng::stopRuntime();
+    setAlertProbe(nullptr);
+    jiffy::HostBridge::install(nullptr);
     eng::EventSink::install(nullptr);
     eng::Clock::install(nullptr);
     if (!tempDir_.empty()) {
@@ -163,10 +167,9 @@ void Session::addCommands() {
     };
     commands_["look"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("look takes no arguments");
-        json answer = screenToJson(captureScreen());
-        answer["alert"] = nullptr;
-        return answer;
+        return screenToJson(captureScreen());
     };
+    commands_["answer"] = [this](const Words& w, const std::string&) { return answerAlert(w); };
     commands_["events"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("events takes no arguments");
         return json{{"events", events_.take()}};
@@ -260,6 +263,15 @@ json Session::launch() {
     if (launched_) return error("already launched");
     launched_ = true;
     jiffy::Application::shared().launch();
+    steps(1);
+    return json::object();
+}
+
+json Session::answerAlert(const Words& w) {
+    const auto index = w.size() == 2 ? parseNumber<int>(w[1]) : std::nullopt;
+    if (!index) return error("answer INDEX, a button of the open alert from 0");
+    if (!host_.openAlert()) return error("no alert is open");
+    if (!host_.answer(*index)) return error("the open alert has no button " + w[1]);
     steps(1);
     return json::object();
 }

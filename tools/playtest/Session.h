@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EventLog.h"
+#include "RecordingHost.h"
 #include "engine/base/Clock.h"
 #include "players/Player.h"
 
@@ -45,11 +46,13 @@ class Session {
     nlohmann::json launch();
     nlohmann::json play(const Words& words);
     void perform(const std::vector<Hands::Action>& actions);
+    nlohmann::json answerAlert(const Words& words);
 
     SessionOptions options_;
     std::string tempDir_;
     eng::ManualClock clock_;
     EventLog events_;
+    RecordingHost host_;
     std::map<std::string, Handler> commands_;
     bool launched_ = false;
 };
