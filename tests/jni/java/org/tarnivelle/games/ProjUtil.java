@@ -19,8 +19,9 @@ public final class ProjUtil {
         return model;
     }
 
+    /** A new string at every call, as a real host makes. */
     public static String getAndroidDeviceID() {
-        return deviceId;
+        return deviceId == null ? null : new String(deviceId.toCharArray());
     }
 
     public static void registPushNotification(String id) {
