@@ -43,6 +43,9 @@ class DesktopInput {
     // Lets go of every finger, key and tilt, as when the window loses focus.
     void releaseAll();
 
+    // A window position in design points.
+    eng::Vec2 designPoint(float x, float y) const { return fromWindow(x, y); }
+
     // Where the key finger `index` (0 left, 1 middle, 2 right) presses, in design points.
     static eng::Vec2 keyFingerSpot(int index);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Application.h"
+#include "desktop/DesktopDialogKeys.h"
 #include "desktop/Trace.h"
 #include "engine/director/Director.h"
 
@@ -16,8 +17,8 @@ std::chrono::steady_clock::time_point now() {
 }
 }  // namespace
 
-DesktopLoop::DesktopLoop(Window& window)
-    : window_(window), input_(Director::shared().input()), frame_(window.sdlRenderer()) {}
+DesktopLoop::DesktopLoop(Window& window, DesktopHost& host)
+    : window_(window), host_(host), input_(Director::shared().input()), frame_(window.sdlRenderer()) {}
 
 int DesktopLoop::run() {
     syncFrameSize();
@@ -32,6 +33,7 @@ int DesktopLoop::run() {
         waitForStep();
         handlePending();
         if (!background_ && !quit_) runDueSteps();
+        if (host_.quitRequested()) quit_ = true;
     }
     return 0;
 }
@@ -55,7 +57,34 @@ void DesktopLoop::handle(const SDL_Event& event) {
         default:
             break;
     }
-    if (!background_) input_.handle(event);
+    if (!background_ && !routeToDialog(event)) input_.handle(event);
+}
+
+bool DesktopLoop::routeToDialog(const SDL_Event& event) {
+    DialogStack& dialogs = host_.dialogs();
+    if (!dialogs.isOpen()) {
+        dialogShown_ = false;
+        return false;
+    }
+    if (!dialogShown_) input_.releaseAll();  // the fingers on the game end as the dialog opens
+    dialogShown_ = true;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (const auto key = dialogKeyFor(event.key.keysym.sym); key && !event.key.repeat)
+                dialogs.key(*key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                dialogs.pointerDown(input_.designPoint(float(event.button.x), float(event.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                dialogs.pointerUp(input_.designPoint(float(event.button.x), float(event.button.y)));
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
 bool DesktopLoop::onShortcut(const SDL_KeyboardEvent& event) {
@@ -141,6 +170,7 @@ void DesktopLoop::runDueSteps() {
     frame_.beginFrame();
     const int steps = director.advance(seconds, &frame_);
     if (steps == 0 && !director.isPaused()) return;
+    host_.dialogs().draw(frame_);
     frame_.endFrame();
     if (!firstFrameShown_) {
         firstFrameShown_ = true;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "desktop/DesktopHost.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/Window.h"
 #include "engine/render/Canvas.h"
@@ -14,9 +15,12 @@ namespace jiffy::desktop {
 // input just before the step that handles it, and shows that step's frame at once. Losing focus or
 // being minimised sends the game to the background (fingers cancelled first); the loop then blocks
 // until the window comes back, and the time away never reaches the game.
+// While one of the host's dialogs is open, mouse and keys go to the dialog only (the game's
+// fingers are let go when it opens) and the dialog is drawn over each frame; the game runs on
+// behind it, as behind a phone's dialog. Closing the window quits at once, dialog or not.
 class DesktopLoop {
   public:
-    explicit DesktopLoop(Window& window);
+    DesktopLoop(Window& window, DesktopHost& host);
     // Runs until the window is closed or Ctrl+Q; gives the exit code.
     int run();
 
@@ -31,8 +35,11 @@ class DesktopLoop {
     void updateLife();
     void waitForStep();
     void runDueSteps();
+    bool routeToDialog(const SDL_Event& event);
 
     Window& window_;
+    DesktopHost& host_;
+    bool dialogShown_ = false;
     DesktopInput input_;
     eng::Canvas frame_;
     TimePoint last_;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/Application.h"
+#include "desktop/DesktopHost.h"
 #include "desktop/DesktopLoop.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/Paths.h"
@@ -39,11 +40,15 @@ std::string findAssetPackage() {
     return {};
 }
 
+std::filesystem::path saveDirOf(const DesktopOptions& options) {
+    return options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
+}
+
 // Files, saved state, sound and HTTP. Problems and notices (a damaged save set aside) reach stderr.
 bool startServices(const std::string& package, const DesktopOptions& options) {
     eng::RuntimeConfig config;
     config.packageRoot = package;
-    config.saveDir = (options.saveDir.empty() ? defaultSaveDir() : options.saveDir).string();
+    config.saveDir = saveDirOf(options).string();
     const eng::RuntimeStart start = eng::startRuntime(config);
     if (!start.notice.empty()) say(start.notice);
     if (!start.ok) say(start.problem);
@@ -82,11 +87,14 @@ int play(const DesktopOptions& options) {
         return kExitNoDisplay;
     }
     int code = kExitNoSaves;
+    DesktopHost host({.musicOn = options.musicOn, .saveDir = saveDirOf(options), .openLink = {}});
     if (startServices(package, options)) {
+        jiffy::HostBridge::install(&host);
         jiffy::Application::shared().launch();
-        code = DesktopLoop(*window).run();
+        code = DesktopLoop(*window, host).run();
     }
     eng::stopRuntime();
+    jiffy::HostBridge::install(nullptr);
     window.reset();
     SDL_Quit();
     return code;

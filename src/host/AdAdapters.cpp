@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "core/DataManager.h"
+#include "core/DataManagerDetail.h"
 #include "engine/base/Log.h"
-#include "host/AdSettings.h"
 #include "host/HostBridge.h"
 
 using jiffy::host::callVoid;

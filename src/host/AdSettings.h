@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 namespace jiffy {
 
 // A remote setting read as a number the way the ad code reads it: the leading number of the text,
@@ -9,9 +7,7 @@ namespace jiffy {
 double adSettingNumber(const char* key);
 int adSettingInteger(const char* key);
 
-// The leading number of `text` ("12", " 12s" and "12.5" give 12 as an integer); 0 when none.
-double leadingNumber(std::string_view text);
-// The same, cut towards zero and held within 32 bits.
-int leadingInteger(std::string_view text);
+// Forgets that a full-screen interval was set in this process, as at a new start (tests).
+void forgetFullAdShownThisRun();
 
 }  // namespace jiffy

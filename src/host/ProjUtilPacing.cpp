@@ -22,6 +22,10 @@ eng::KeyValueStore& store() {
 
 }  // namespace
 
+void jiffy::forgetFullAdShownThisRun() {
+    gFullAdSetThisRun = false;
+}
+
 bool ProjUtil::checkFullAdShow() {
     const double last = std::trunc(store().getDouble(kLastShowTime));
     const double since = eng::Clock::current().now() - last;

@@ -1,3 +1,4 @@
+#include "../host/HostTestSupport.h"
 #include "CoreTestSupport.h"
 #include "core/HttpManager.h"
 #include "engine/base/NotificationCenter.h"
@@ -136,6 +137,17 @@ TEST_F(FriendsTest, ThePlayersOwnScoresInTheFriendFormat) {
     const std::string json = DataManager::getUserScoresJSON()->text();
     EXPECT_TRUE(json.starts_with(R"({"USER_ID":"me","USER_SCORES":[[1,10,11,12],[0,20,21,22],[1,30,31,32],)"))
         << json;
+}
+
+using LoginTest = hosttest::HostTest;
+
+TEST_F(LoginTest, ALoginIsRecordedAndThePlayerRegisteredForPushes) {
+    DataManager::setStringForKey(SAVE_KEY_FB_USER_ID, "1234");
+    DataManager::recordLoginFB();
+    EXPECT_TRUE(DataManager::getBoolForKey(SAVE_KEY_FB_LOGIN_DONE));
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.back().method, "registPushNotification");
+    EXPECT_EQ(host.text(host.calls.size() - 1, 0), "1234");
 }
 
 }  // namespace

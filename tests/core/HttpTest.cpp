@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../host/HostTestSupport.h"
 #include "CoreTestSupport.h"
 #include "core/HttpManager.h"
 #include "core/ServerConfig.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using coretest::CoreTest;
 
 const char* kGeoKey = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 
@@ -69,7 +69,7 @@ class LoopbackServer {
     std::map<std::string, std::vector<std::string>> received_;
 };
 
-class HttpTest : public CoreTest {
+class HttpTest : public hosttest::HostTest {
   protected:
     static void SetUpTestSuite() { server_ = new LoopbackServer; }
     static void TearDownTestSuite() {
@@ -77,7 +77,7 @@ class HttpTest : public CoreTest {
         server_ = nullptr;
     }
     void SetUp() override {
-        CoreTest::SetUp();
+        HostTest::SetUp();
         for (const char* name : {"JIFFY_SETTINGS_SERVER", "JIFFY_GEO_SERVER", "JIFFY_STATS_SERVER"})
             setenv(name, server_->address().c_str(), 1);
         setenv("JIFFY_GEO_KEY", kGeoKey, 1);
@@ -89,7 +89,7 @@ class HttpTest : public CoreTest {
         for (const char* name :
              {"JIFFY_SETTINGS_SERVER", "JIFFY_GEO_SERVER", "JIFFY_STATS_SERVER", "JIFFY_GEO_KEY"})
             unsetenv(name);
-        CoreTest::TearDown();
+        HostTest::TearDown();
     }
     // Runs the main loop's answer phase until every request has been handled.
     void awaitAnswers() {
@@ -198,6 +198,70 @@ TEST_F(HttpTest, AFailedAnswerLogsWithoutTheKey) {
     EXPECT_NE(log.find("error buffer: "), std::string::npos);
     EXPECT_EQ(log.find(kGeoKey), std::string::npos);
     EXPECT_FALSE(store().getBool("AD_LOCAL_STR_IS_DETECT"));
+}
+
+TEST_F(HttpTest, TheSettingsAreDownloadedAtMostOnceAnHour) {
+    DataManager::updateRemoteSetting(1);
+    host.answers["isInternetWorking"] = true;
+    server_->setAnswer("settings", coretest::documentText(coretest::documentMembers("1.0")));
+    struct Step {
+        double wait;
+        bool online;
+        int downloads;
+    };
+    // Never downloaded, then within the hour, then just past it; offline never.
+    const Step steps[] = {{0, false, 0}, {0, true, 1}, {3600, true, 1}, {1, true, 2}, {7200, false, 2}};
+    int downloads = 0;
+    for (const Step& step : steps) {
+        clock.advance(step.wait);
+        host.answers["isInternetWorking"] = step.online;
+        events.requests.clear();
+        DataManager::updateRemoteSetting(0);
+        downloads += int(events.requests.size());
+        awaitAnswers();
+        EXPECT_EQ(downloads, step.downloads) << "after " << step.wait << " s";
+    }
+    EXPECT_EQ(settingsPosts_, 2);
+    EXPECT_EQ(DataManager::getIntegerForKey(SAVE_KEY_SETTINGS_TIME), int(clock.now()) - 7200);
+}
+
+TEST_F(HttpTest, StatisticsAreUploadedOnlyWithADeviceAndASampleRate) {
+    finish(1, 12.5f, 2);
+    finish(2, 450, 5, COMPARE_KEY_LOWER_BETTER);
+    DataManager::setIntegerForKey(SAVE_KEY_PASS_COUNT, 7);
+    DataManager::setIntegerForKey(SAVE_KEY_RETRY_COUNT, 3);
+    struct Case {
+        bool online;
+        std::optional<std::string> device;
+        std::optional<std::string> sampleRate;
+        bool sent;
+    };
+    const Case cases[] = {
+        {true, "dev-1", "100", true},         {false, "dev-1", "100", false},
+        {true, std::nullopt, "100", false},   {true, "", "100", false},
+        {true, "dev-1", std::nullopt, false}, {true, "dev-1", "0", false},
+    };
+    for (const Case& c : cases) {
+        host.answers["isInternetWorking"] = c.online;
+        host.answers.erase("getAndroidDeviceID");
+        if (c.device) host.answers["getAndroidDeviceID"] = *c.device;
+        auto members = coretest::documentMembers();
+        if (c.sampleRate) members["SCORE_SAMPLE_RATE"] = *c.sampleRate;
+        cacheSettings(members);
+        const std::size_t before = server_->received("upload").size();
+        DataManager::uploadTuneValueData();
+        awaitAnswers();
+        EXPECT_EQ(server_->received("upload").size(), before + (c.sent ? 1 : 0))
+            << c.device.value_or("(none)");
+    }
+    const std::string blanks = [] {
+        std::string text;
+        for (int i = 0; i < 48; ++i) text += ", ";
+        return text;
+    }();
+    ASSERT_FALSE(server_->received("upload").empty());
+    EXPECT_EQ(server_->received("upload").front(),
+              "device_id=dev-1&android_data=12.5,450" + blanks + ";7,3;2,5" + blanks);
 }
 
 TEST(ServerConfigTest, SecretsAreMaskedAndTheEnvironmentDecides) {

@@ -1,3 +1,4 @@
+#include "../host/HostTestSupport.h"
 #include "CoreTestSupport.h"
 #include "core/DataAlertObj.h"
 #include "core/DataManagerDetail.h"
@@ -129,13 +130,19 @@ TEST_F(SettingsTest, TheGamesOwnDocumentHoldsEveryKeyTheGameReads) {
     EXPECT_EQ(lookup("STAGE_50_MAX"), "98");
 }
 
-class VersionAlertTest : public SettingsTest {
+class VersionAlertTest : public hosttest::HostTest {
   protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        HostTest::SetUp();
         DataManager::updateRemoteSetting(1);  // the asset names version 1.0
     }
-    void download(std::map<std::string, std::string> members) { cache(coretest::documentText(members)); }
+    void download(const std::map<std::string, std::string>& members) { cacheSettings(members); }
+    std::vector<std::string> callsOf(const std::string& method) {
+        std::vector<std::string> firstArguments;
+        for (const auto& call : host.calls)
+            if (call.method == method) firstArguments.push_back(std::get<std::string>(call.args.at(0)));
+        return firstArguments;
+    }
     // Alerts shown so far: each waits for its answer with a listener of its own.
     std::size_t alertsShown() { return DataAlertObj::waitingCount(); }
     void answer() { eng::NotificationCenter::shared().post("154", AlertResult::create("154", 0)); }
@@ -180,6 +187,22 @@ TEST_F(VersionAlertTest, NoAlertWithoutItsTexts) {
         EXPECT_EQ(alertsShown(), 0u) << missing;
         EXPECT_EQ(DataManager::getIntegerForKey(SAVE_KEY_VERSION_ALERT_TIME), 0) << missing;
     }
+}
+
+TEST_F(VersionAlertTest, TheAlertGoesToTheHostAndItsButtonOpensTheStorePage) {
+    host.answers["showAlert"] = std::monostate{};
+    host.answers["openURL"] = std::monostate{};
+    download(coretest::documentMembers("2.0"));
+    DataManager::checkVersionUpdate();
+    ASSERT_EQ(callsOf("showAlert").size(), 1u);
+    const auto& alert = host.calls.back();
+    ASSERT_EQ(alert.args.size(), 4u);
+    EXPECT_EQ(host.text(host.calls.size() - 1, 0), "New version");
+    EXPECT_EQ(host.text(host.calls.size() - 1, 1), "Update now");
+    EXPECT_EQ(host.text(host.calls.size() - 1, 2), "154");
+    answer();
+    answer();  // a second answer finds nobody listening
+    EXPECT_EQ(callsOf("openURL"), std::vector<std::string>{"market://details?id=org.tarnivelle.games"});
 }
 
 TEST_F(VersionAlertTest, AnotherAnswerOnTheTagStillEndsTheListener) {

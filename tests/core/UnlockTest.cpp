@@ -1,3 +1,4 @@
+#include "../host/HostTestSupport.h"
 #include "CoreTestSupport.h"
 #include "host/ProjUtil.h"
 
@@ -89,6 +90,26 @@ TEST_F(UnlockTest, PackCountsLookOnlyAtTheCurrentPack) {
     DataManager::setBoolForKey(SAVE_KEY_EXTREME_PACK, true);
     EXPECT_EQ(ProjUtil::getTotalS(), 1);
     EXPECT_FALSE(ProjUtil::checkRatingsPrompt());
+}
+
+using RatingsTest = hosttest::HostTest;
+
+TEST_F(RatingsTest, TheStorePageIsMarkedOpenedOnlyWhenTheHostOpenedIt) {
+    struct Case {
+        bool online, hostOpensLinks;
+        int count;
+    };
+    const Case cases[] = {{true, true, -1}, {false, true, 0}, {true, false, 0}};
+    for (const Case& c : cases) {
+        DataManager::setIntegerForKey(SAVE_KEY_RATINGS_COUNT, 0);
+        host.answers["isInternetWorking"] = c.online;
+        host.answers.erase("openURL");
+        if (c.hostOpensLinks) host.answers["openURL"] = std::monostate{};
+        ProjUtil::ratingsPrpmpt();
+        EXPECT_EQ(DataManager::getIntegerForKey(SAVE_KEY_RATINGS_COUNT), c.count)
+            << c.online << c.hostOpensLinks;
+        EXPECT_FALSE(ProjUtil::checkRatingsPrompt());
+    }
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ class UtilityTest : public testing::Test {
         package.write("text/EN.plist", kEnglish);
         package.write("text/ZH.plist", kChinese);
         index();
+        Utility::setCurrentLanguage(-1);  // as at launch: the first lookup loads a table afresh
         eng::KeyValueStore::shared().close();
         eng::Director::shared().reset();
         D::detectTarget();
     }
     void TearDown() override {
-        Utility::setCurrentLanguage(-1);  // the next test loads its tables afresh
         eng::Director::shared().reset();
         eng::setPackageRoot("");
         eng::KeyValueStore::shared().close();

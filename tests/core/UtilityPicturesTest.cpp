@@ -46,14 +46,15 @@ struct Tile : eng::Sprite {
 
 TEST_F(Pictures, SpritesOfAnyClassComeFromTheSuffixedPictureOrNotAtAll) {
     writePicture("tile-mdpi.png");
+    const int made = Tile::made, gone = Tile::gone;
     Tile* tile = Utility::createSprite<Tile>("tile.png");
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->contentSize(), (eng::Size{2, 1}));
-    EXPECT_EQ(Tile::made, 1);
+    EXPECT_EQ(Tile::made, made + 1);
 
     EXPECT_EQ(Utility::createSprite<Tile>("absent.png"), nullptr);
-    EXPECT_EQ(Tile::made, 2);
-    EXPECT_EQ(Tile::gone, 1);
+    EXPECT_EQ(Tile::made, made + 2);
+    EXPECT_EQ(Tile::gone, gone + 1);
     EXPECT_NE(Utility::createSprite<eng::Sprite>("tile.png"), nullptr);
 }
 

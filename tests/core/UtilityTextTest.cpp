@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,15 @@ TEST_F(UtilityTest, TheSavedLanguageLoadsOnTheFirstLookup) {
 TEST_F(UtilityTest, LookupsBreakLinesAndFallBackToTheKeyReportingItOnce) {
     test::EventRecorder events;
     Utility::setCurrentLanguage(0);
-    const std::pair<const char*, const char*> cases[] = {
-        {"GREETING", "Hello"}, {"LINES", "A\nB\nC"}, {"ABSENT", "ABSENT"},
-        {"EMPTY", "EMPTY"},    {"ABSENT", "ABSENT"},
+    // Keys are reported once a process: a fresh missing key for every run of this test.
+    static int run = 0;
+    const std::string absent = "ABSENT_" + std::to_string(++run);
+    const std::pair<std::string, std::string> cases[] = {
+        {"GREETING", "Hello"}, {"LINES", "A\nB\nC"}, {"EMPTY", "EMPTY"}, {absent, absent}, {absent, absent},
     };
     for (const auto& [key, text] : cases) EXPECT_EQ(Utility::localizeString(key), text) << key;
-    EXPECT_EQ(events.namesOf(eng::EventKind::Missing),
-              (std::vector<std::string>{"text ABSENT", "text EMPTY"}));
+    const auto missing = events.namesOf(eng::EventKind::Missing);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "text " + absent), 1);
 }
 
 TEST_F(UtilityTest, ChangingTheLanguageSavesItAndSwapsTheTable) {
@@ -111,5 +114,24 @@ TEST_F(UtilityTest, LabelHelpersReachBothKindsAndLeaveOtherNodesAlone) {
     EXPECT_EQ(Utility::getLabelNodeString(plain), "");
     EXPECT_EQ(Utility::getLabelNodeString(nullptr), "");
 }
+
+#ifdef JIFFY_PACKAGE_DIR
+// The game's own eight tables, as the asset build packs them, read by the engine's parser.
+TEST(LanguageTables, EveryLanguageOfThePackageAnswersTheAlertButtons) {
+    eng::setPackageRoot(JIFFY_PACKAGE_DIR);
+    eng::KeyValueStore::shared().close();
+    Utility::setCurrentLanguage(-1);
+    test::EventRecorder events;
+    for (int code : {0, 1, 2, 3, 4, 6, 7, 8}) {
+        Utility::setCurrentLanguage(code);
+        for (const char* key : {"ALERT_BUTTON_OK", "ALERT_BUTTON_NO", "ALERT_BUTTON_YES"})
+            EXPECT_NE(Utility::localizeString(key), key) << code << " " << key;
+    }
+    Utility::setCurrentLanguage(1);
+    EXPECT_EQ(Utility::localizeString("ALERT_BUTTON_OK"), "确定");
+    EXPECT_TRUE(events.namesOf(eng::EventKind::Missing).empty());
+    eng::setPackageRoot("");
+}
+#endif
 
 }  // namespace

@@ -103,7 +103,7 @@ JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_initFB(JNIEnv*, jclass) {
 
 JNIEXPORT jint JNICALL Java_org_tarnivelle_games_Probe_repeatDeviceId(JNIEnv*, jclass, jint times) {
     jint answered = 0;
-    for (jint i = 0; i < times; ++i) answered += ProjUtil::getAndroidDeviceID() ? 0 : 1;
+    for (jint i = 0; i < times; ++i) answered += ProjUtil::getAndroidDeviceID() ? 1 : 0;
     return answered;
 }
 

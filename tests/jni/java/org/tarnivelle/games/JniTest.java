@@ -66,9 +66,12 @@ public final class JniTest {
         checkEquals(1, HostDelegate.exitAsked, "exit reached the host");
 
         checkEquals("设备-" + EMOJI, Probe.deviceId(), "device id");
+        // Every local reference a host call makes must go before the native call returns: 2000
+        // answers of 100 KB each that stayed referenced would not fit the test's 64 MB heap.
+        ProjUtil.deviceId = "设".repeat(50_000) + EMOJI;
+        checkEquals(2000, Probe.repeatDeviceId(2000), "many calls in one native call");
         ProjUtil.deviceId = null;
         checkEquals(null, Probe.deviceId(), "a null device id");
-        checkEquals(200, Probe.repeatDeviceId(200), "many calls in one native call");
 
         check(Probe.samsung(), "the throttled model");
         for (String model : new String[] {"GT-I9100 ", "", "gt-i9100"}) {

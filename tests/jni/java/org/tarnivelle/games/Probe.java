@@ -18,6 +18,6 @@ final class Probe {
     static native boolean moreGames();
     static native void vibrate();
     static native void initFB();
-    /** Asks the host for the device id `times` times within one native call. */
+    /** Asks the host for the device id `times` times within one native call; gives the answers. */
     static native int repeatDeviceId(int times);
 }

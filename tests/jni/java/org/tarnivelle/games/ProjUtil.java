@@ -1,6 +1,6 @@
 package org.tarnivelle.games;
 
-/** The test host's device and link helpers. It has no playVibration, on purpose. */
+/** The test host's device and link calls. It has no playVibration, on purpose. */
 public final class ProjUtil {
     static String lastUrl;
     static String model = "GT-I9100";
@@ -19,8 +19,9 @@ public final class ProjUtil {
         return model;
     }
 
+    /** A new string at every call, as a real host makes. */
     public static String getAndroidDeviceID() {
-        return deviceId;
+        return deviceId == null ? null : new String(deviceId.toCharArray());
     }
 
     public static void registPushNotification(String id) {
