@@ -53,8 +53,7 @@ TEST_F(Kit, BigButtonsReplaceTheColourButtonsAndMakeTwoColumns) {
     EXPECT_EQ(stage->colorButtons->at(1), right);
     EXPECT_FLOAT_EQ(left->worldBoundingBox().maxX(), D::CX());
     EXPECT_FLOAT_EQ(right->worldBoundingBox().minX(), D::CX());
-    EXPECT_EQ(stage->childCount(), 2 + 2 + 1 + 1)
-        << "pause, retry, two big buttons, the score word, its count-in gone";
+    EXPECT_EQ(stage->childCount(), 5u) << "pause, retry, the two big buttons and the score word";
     stage->clicks.clear();
     tap({10, 1.2f * 85 - 1});  // the row now measures the big buttons
     EXPECT_EQ(stage->clicks.size(), 1u);
