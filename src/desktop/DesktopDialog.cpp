@@ -23,9 +23,9 @@ constexpr float kMaxPanelHeight = 480;
 
 }  // namespace
 
-DesktopDialog::DesktopDialog(DialogSpec spec) : spec_(std::move(spec)) {
-    if (spec_.buttons.empty()) spec_.buttons.push_back("确定");  // a dialog must be closable
-    choice_ = int(spec_.buttons.size()) - 1;
+DesktopDialog::DesktopDialog(DialogContent content) : content_(std::move(content)) {
+    if (content_.buttons.empty()) content_.buttons.push_back("确定");  // a dialog must be closable
+    choice_ = int(content_.buttons.size()) - 1;
     build();
 }
 
@@ -40,7 +40,7 @@ void DesktopDialog::build() {
     root_ = eng::Node::create();
     root_->addChild(eng::LayerColor::create(kDim));
 
-    eng::LabelTTF* message = eng::LabelTTF::create(spec_.message, kFace, kMessageSize, {kInnerWidth, 0});
+    eng::LabelTTF* message = eng::LabelTTF::create(content_.message, kFace, kMessageSize, {kInnerWidth, 0});
     message->setColor(kInk);
     const float messageHeight = message->contentSize().height;
     const float height = std::clamp(kBandHeight + kPad + messageHeight + kPad + kButtonHeight + kBottomPad,
@@ -53,13 +53,13 @@ void DesktopDialog::build() {
     panel->setScaleY(height / kPanelHeight);
     root_->addChild(panel);
 
-    eng::LabelTTF* title = eng::LabelTTF::create(spec_.title, kFace, kTitleSize, {kInnerWidth, 0});
+    eng::LabelTTF* title = eng::LabelTTF::create(content_.title, kFace, kTitleSize, {kInnerWidth, 0});
     title->setPosition(centre.x, top - kBandHeight / 2);
     root_->addChild(title);
     message->setPosition(centre.x, (top - kBandHeight + bottom + kBottomPad + kButtonHeight) / 2);
     root_->addChild(message);
 
-    const int count = int(spec_.buttons.size());
+    const int count = int(content_.buttons.size());
     const float width = std::min(kButtonWidth, (kInnerWidth - kButtonGap * float(count - 1)) / float(count));
     const float rowWidth = width * float(count) + kButtonGap * float(count - 1);
     const float y = bottom + kBottomPad + kButtonHeight / 2;
@@ -75,7 +75,7 @@ void DesktopDialog::build() {
         button->setPosition(x, y);
         button->setScaleX(width / kButtonWidth);
         root_->addChild(button);
-        eng::LabelTTF* text = eng::LabelTTF::create(spec_.buttons[std::size_t(i)], kFace, kButtonTextSize);
+        eng::LabelTTF* text = eng::LabelTTF::create(content_.buttons[std::size_t(i)], kFace, kButtonTextSize);
         text->setPosition(x, y + 2);
         root_->addChild(text);
         boxes_.push_back({{x - width / 2, y - kButtonHeight / 2}, {width, kButtonHeight}});
@@ -102,8 +102,8 @@ eng::Rect DesktopDialog::buttonBox(int index) const {
     return index >= 0 && std::size_t(index) < boxes_.size() ? boxes_[std::size_t(index)] : eng::Rect{};
 }
 
-void DialogStack::open(DialogSpec spec) {
-    dialogs_.push_back(std::make_unique<DesktopDialog>(std::move(spec)));
+void DialogStack::open(DialogContent content) {
+    dialogs_.push_back(std::make_unique<DesktopDialog>(std::move(content)));
 }
 
 void DialogStack::key(DialogKey key) {
@@ -145,7 +145,7 @@ void DialogStack::answer(int index) {
     std::unique_ptr<DesktopDialog> closed = std::move(dialogs_.front());
     dialogs_.pop_front();
     pressed_ = -1;
-    if (closed->spec().answered) closed->spec().answered(index);
+    if (closed->content().answered) closed->content().answered(index);
 }
 
 }  // namespace jiffy::desktop

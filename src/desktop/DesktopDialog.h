@@ -18,7 +18,7 @@ namespace jiffy::desktop {
 
 // What a modal dialog shows and whom it tells. Button 0 is the cancel button (Esc), the last one
 // the default (Enter).
-struct DialogSpec {
+struct DialogContent {
     std::string title, message;
     std::vector<std::string> buttons;
     std::function<void(int index)> answered;
@@ -28,12 +28,12 @@ struct DialogSpec {
 // title band, the message and a row of rounded buttons, a ring round the chosen one.
 class DesktopDialog {
   public:
-    explicit DesktopDialog(DialogSpec spec);
+    explicit DesktopDialog(DialogContent content);
     ~DesktopDialog();
     DesktopDialog(const DesktopDialog&) = delete;
     DesktopDialog& operator=(const DesktopDialog&) = delete;
 
-    const DialogSpec& spec() const { return spec_; }
+    const DialogContent& content() const { return content_; }
     int choice() const { return choice_; }
     // Moves the choice by `delta` buttons, stopping at either end.
     void moveChoice(int delta);
@@ -46,7 +46,7 @@ class DesktopDialog {
     void build();
     void placeFocus();
 
-    DialogSpec spec_;
+    DialogContent content_;
     int choice_ = 0;
     std::vector<eng::Rect> boxes_;
     eng::Ref<eng::Node> root_;
@@ -61,7 +61,7 @@ enum class DialogKey { Previous, Next, Confirm, Cancel };
 // so that the answer may open the next one.
 class DialogStack {
   public:
-    void open(DialogSpec spec);
+    void open(DialogContent content);
     bool isOpen() const { return !dialogs_.empty(); }
     DesktopDialog* front() const { return dialogs_.empty() ? nullptr : dialogs_.front().get(); }
     std::size_t size() const { return dialogs_.size(); }

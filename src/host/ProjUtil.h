@@ -13,7 +13,7 @@ struct FBPhotoTempPath {
     std::string pathFor(std::string_view userId) const;
 };
 
-// Static helpers around the host and the game's pacing: links, device identity and model, push
+// Static calls around the host and the game's pacing: links, device identity and model, push
 // registration, the music switch, the host's pages, ad pacing, progress counters and the photo path.
 class ProjUtil {
   public:

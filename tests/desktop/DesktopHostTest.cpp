@@ -85,7 +85,7 @@ TEST_F(DesktopHostTest, KeysMoveTheChoiceAndAnswerIt) {
         answers.clear();
         alert("140", {"取消", "稍后", "好的"});
         ASSERT_TRUE(dialogs().isOpen());
-        EXPECT_EQ(dialogs().front()->spec().buttons, (std::vector<std::string>{"取消", "稍后", "好的"}));
+        EXPECT_EQ(dialogs().front()->content().buttons, (std::vector<std::string>{"取消", "稍后", "好的"}));
         for (SDL_Keycode key : c.keys)
             if (auto k = jiffy::desktop::dialogKeyFor(key)) dialogs().key(*k);
         EXPECT_EQ(answers, std::vector<int>{c.answer}) << c.keys.size();
@@ -115,7 +115,7 @@ TEST_F(DesktopHostTest, DialogsWaitTheirTurnAndAnAnswerMayOpenTheNext) {
     eng::NotificationCenter::shared().addObserver(listener, "142",
                                                   [this](eng::Object*) { alert("144", {"OK"}); });
     dialogs().key(DialogKey::Confirm);
-    EXPECT_EQ(dialogs().front()->spec().title, "提示");
+    EXPECT_EQ(dialogs().front()->content().title, "提示");
     EXPECT_EQ(dialogs().size(), 2u);  // 143, then the one the answer opened
     dialogs().key(DialogKey::Confirm);
     dialogs().key(DialogKey::Confirm);

@@ -1,6 +1,8 @@
 // The play host: its numbers, its stage factory, and when it lets a stage start or pause.
 #include "StageFixture.h"
 #include "core/BoxedNumber.h"
+#include "engine/text/LabelTTF.h"
+#include "host/PlayHostSeam.h"
 #include "play/GameScene.h"
 #include "play/InstructionLayer.h"
 #include "play/MenuScreens.h"
@@ -71,6 +73,59 @@ TEST_F(Host, TheBannerMakesWayForTheCardWhichBuildsTheStage) {
     wait(1.1f);
     EXPECT_EQ(host->getStage()->gameStatus, GAME_STATUS_PLAYING);
     EXPECT_EQ(static_cast<ProbeStage*>(host->getStage())->rounds, 1);
+}
+
+bool showsText(eng::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<eng::LabelTTF*>(node); label && label->string() == text) return true;
+    for (eng::Node* child : node->children())
+        if (showsText(child, text)) return true;
+    return false;
+}
+
+TEST_F(Host, TheBannerShowsThePlayersNumber) {
+    DataManager::setBoolForKey(SAVE_KEY_EXTREME_PACK, true);
+    DataManager::setIntegerForKey(SAVE_KEY_CURRENT_STAGE, 35);
+    eng::Scene* next = GameScene::scene();
+    eng::Director::shared().replaceScene(next);
+    step();
+    auto* host = dynamic_cast<GameScene*>(next->children().front());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->getDisplayNumber(), 26);
+    EXPECT_TRUE(showsText(host, "关卡 26"));
+}
+
+TEST_F(Host, TheBannersLinesDropOneByOneAndTheFirstThreeSound) {
+    package.write("text/ZH.plist", fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>STAGE_{}_TITLE</key><string>一\n二\n三\n四</string></dict></plist>)",
+                                               kProbeNumber));
+    for (const char* sound : {"dropTitle01.mp3", "dropTitle02.mp3", "dropTitle03.mp3"})
+        package.write(std::string("sounds/") + sound, "sound");
+    index();
+    DataManager::setIntegerForKey(SAVE_KEY_LANGUAGE, 1);
+    GameScene* host = openHost(kProbeNumber);
+    EXPECT_TRUE(showsText(host, "一"));
+    // Each line unfolds from 0.52, 0.77, 1.02, 1.27 s for 0.25 s, then sounds.
+    const std::vector<std::pair<float, int>> soundsBy = {
+        {0.74f, 0}, {0.8f, 1}, {1.05f, 2}, {1.3f, 3}, {1.7f, 3}};
+    float passed = 1.0f / 60;
+    for (const auto& [time, sounds] : soundsBy) {
+        wait(time - passed);
+        passed = time;
+        EXPECT_EQ(
+            effectCount("dropTitle01.mp3") + effectCount("dropTitle02.mp3") + effectCount("dropTitle03.mp3"),
+            sounds)
+            << "by " << time << " s";
+    }
+    EXPECT_EQ(effectCount("dropTitle03.mp3"), 1);
+}
+
+TEST_F(Host, TheHostsFakeIntroStartsThePlayLikeThePlayButton) {
+    GameScene* host = openHost(kProbeNumber);
+    EXPECT_TRUE(jiffy::enterStageOf(host));  // too early: nothing to start, but a play host
+    wait(2.3f);
+    EXPECT_TRUE(jiffy::enterStageOf(host));
+    EXPECT_EQ(host->getStage()->gameStatus, GAME_STATUS_COUNT_IN);
+    EXPECT_FALSE(jiffy::enterStageOf(host->getStage()));
 }
 
 TEST_F(Host, AStageNumberWithoutAStageGoesToTheTitleScreen) {

@@ -88,10 +88,11 @@ TEST_F(End, TheFifthInstantFailPointsAtRetryInstead) {
 
 // The stage ends with `total` in stage mode; answers the stars saved for it.
 int starsSavedFor(StageTest& test, ProbeStage* stage, float total) {
+    const int number = stage->stageId;
     stage->totalScore = total;
     stage->goPass();
-    test.step();
-    return DataManager::getStarOfStage(stage->stageId);
+    test.step();  // the result screen replaces the stage
+    return DataManager::getStarOfStage(number);
 }
 
 TEST_F(End, StarsAtAndAroundEveryThresholdInBothDirections) {

@@ -1,6 +1,6 @@
 package org.tarnivelle.games;
 
-/** The test host's device and link helpers. It has no playVibration, on purpose. */
+/** The test host's device and link calls. It has no playVibration, on purpose. */
 public final class ProjUtil {
     static String lastUrl;
     static String model = "GT-I9100";
