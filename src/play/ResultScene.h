@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/FBRecord.h"
+#include "engine/base/Boxed.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "play/ResultRankFrame.h"
 #include "play/ResultRules.h"
+#include "play/StageTypes.h"
 
 class ResultScoreStandardNode;
 
@@ -53,7 +55,7 @@ class ResultScene : public eng::Layer {
     // The play's outcome, handed over once before the scene runs. thresholds: [0] MIN, [1] MAX.
     void resetPassWithScoreAndStar(int friendPlace, float previousBest, float score, float gradingFactor,
                                    const std::string& scoreFormat, const std::string& scoreUnit, int stars,
-                                   int playState, const std::vector<float>& thresholds,
+                                   GAME_STATUS playState, const std::vector<float>& thresholds,
                                    FBRecord* beatenFriend);
 
     void preloadMethod();
@@ -113,6 +115,8 @@ class ResultScene : public eng::Layer {
     eng::Sprite* firstButton() const { return firstButton_; }
     eng::Sprite* secondButton() const { return secondButton_; }
     eng::Sprite* stageFailRetryButton() const { return stageFailRetryButton_; }
+    eng::Sprite* newBestBackdrop() const { return newBestBackdrop_; }
+    eng::Sprite* newBestLight() const { return newBestLight_; }
     eng::Node* failLine(int i) const { return failLines_[size_t(i)]; }
     const jiffy::result::Outcome& outcome() const { return outcome_; }
 
@@ -155,7 +159,7 @@ class ResultScene : public eng::Layer {
     int step_ = kStep_Waiting;
     int friendPlace_ = 0;
     std::string scoreFormat_, scoreUnit_;
-    int playState_ = 0;  // the stage's GAME_STATUS when it ended
+    GAME_STATUS playState_ = GAME_STATUS_START;
     jiffy::result::Outcome outcome_;
     eng::Ref<FBRecord> beatenFriend_;
 
