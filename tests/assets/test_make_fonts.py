@@ -112,6 +112,25 @@ class MakeFontsTest(unittest.TestCase):
         self.assertIn("size=60 ", read_text(os.path.join(self.out, "digits.fnt")))
         self.assertIn("size=36 ", read_text(os.path.join(self.out, "Plain_200px.fnt")))
 
+    def test_a_few_tall_glyphs_share_one_page(self):
+        # Thirteen outlined digits: their area suggests a page too small for their shelves.
+        self.build(TABLE.split("[[font]]")[0] + """
+[[font]]
+name = "tall"
+face = "display"
+size = 30
+chars = "0123456789-.:"
+colour = "#ffffff"
+outline = { width = 1.4, colour = "#2b1a17" }
+shadow = { dx = 0, dy = 1, colour = "#2b1a17" }
+""")
+        chars, _, common, pages = parse_fnt(os.path.join(self.out, "tall.fnt"))
+        self.assertEqual((common["pages"], pages), ("1", ["tall.png"]))
+        with Image.open(os.path.join(self.out, "tall.png")) as page:
+            for g in chars.values():
+                self.assertLessEqual(g["x"] + g["width"], page.width)
+                self.assertLessEqual(g["y"] + g["height"], page.height)
+
     def test_tables_that_cannot_be_built_fail_naming_the_fault(self):
         cases = [
             ("missing glyph", TABLE.replace('chars = "AVWxy.1"', 'chars = "A眼😀"'), ["'Plain_200px'", "U+1F600"]),

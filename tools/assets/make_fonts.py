@@ -121,13 +121,32 @@ def equalise_digits(glyphs):
 
 
 def pack(glyphs):
-    """Shelf-packs glyph pictures onto as few power-of-two pages as needed; sets x, y, page."""
+    """Shelf-packs glyph pictures onto as few power-of-two pages as needed; sets x, y, page.
+
+    The page side starts from the glyphs' area and doubles while a shelf packing would still
+    spill onto a second page, so that a font spreads over several pages only when it must:
+    some screens draw a font's page as a picture of its own."""
     order = sorted((ch for ch in glyphs if glyphs[ch]["image"]), key=lambda c: -glyphs[c]["image"].height)
     area = sum((glyphs[c]["image"].width + GLYPH_SPACING) * (glyphs[c]["image"].height + GLYPH_SPACING) for c in order)
     side = 64
     while side < MAX_PAGE and side * side < area * 1.3:
         side *= 2
-    pages, x, y, shelf = [[]], GLYPH_SPACING, GLYPH_SPACING, 0
+    while True:
+        pages, bottom = shelf_pack(glyphs, order, side)
+        if pages == 1 or side >= MAX_PAGE:
+            break
+        side *= 2
+    height = side
+    if pages == 1:
+        while height > 64 and height // 2 >= bottom:
+            height //= 2
+    return (side, height), pages
+
+
+def shelf_pack(glyphs, order, side):
+    """Places the glyphs in shelves on pages of side x side pixels; the page count and the last
+    page's used height."""
+    pages, x, y, shelf = 1, GLYPH_SPACING, GLYPH_SPACING, 0
     for ch in order:
         image = glyphs[ch]["image"]
         if image.width + 2 * GLYPH_SPACING > side or image.height + 2 * GLYPH_SPACING > side:
@@ -135,17 +154,12 @@ def pack(glyphs):
         if x + image.width + GLYPH_SPACING > side:
             x, y, shelf = GLYPH_SPACING, y + shelf + GLYPH_SPACING, 0
         if y + image.height + GLYPH_SPACING > side:
-            pages.append([])
+            pages += 1
             x, y, shelf = GLYPH_SPACING, GLYPH_SPACING, 0
-        glyphs[ch].update(x=x, y=y, page=len(pages) - 1)
-        pages[-1].append(ch)
+        glyphs[ch].update(x=x, y=y, page=pages - 1)
         x += image.width + GLYPH_SPACING
         shelf = max(shelf, image.height)
-    height = side
-    if len(pages) == 1:
-        while height > 64 and height // 2 >= y + shelf + GLYPH_SPACING:
-            height //= 2
-    return (side, height), len(pages)
+    return pages, y + shelf + GLYPH_SPACING
 
 
 def page_name(name, page):
