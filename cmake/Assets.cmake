@@ -104,11 +104,24 @@ foreach(data IN LISTS data_files)
   list(APPEND copied_data "${copy}")
 endforeach()
 
+# The language tables must all hold the same keys, each with a text.
+set(tables_checked "")
+file(GLOB language_tables CONFIGURE_DEPENDS "${JIFFY_ASSET_SOURCE_DIR}/text/*.plist")
+if(language_tables)
+  set(tables_checked "${JIFFY_ASSET_RECORDS}/language-tables.json")
+  add_custom_command(OUTPUT "${tables_checked}"
+    COMMAND ${JIFFY_PYTHON} "${JIFFY_ASSET_TOOLS}/check_tables.py" --tables "${JIFFY_ASSET_SOURCE_DIR}/text"
+      --stamp "${tables_checked}"
+    DEPENDS ${language_tables} "${JIFFY_ASSET_TOOLS}/check_tables.py" "${asset_common}"
+    COMMENT "Checking the language tables"
+    VERBATIM)
+endif()
+
 set(manifest "${JIFFY_PACKAGE_DIR}/package.json")
 add_custom_command(OUTPUT "${manifest}"
   COMMAND ${JIFFY_PYTHON} "${JIFFY_ASSET_TOOLS}/index_package.py" --out "${manifest}" --text ${copied_data} --
     ${asset_records}
-  DEPENDS ${asset_records} ${copied_data} "${JIFFY_ASSET_TOOLS}/index_package.py" "${asset_common}"
+  DEPENDS ${asset_records} ${copied_data} ${tables_checked} "${JIFFY_ASSET_TOOLS}/index_package.py" "${asset_common}"
   COMMENT "Writing package.json"
   VERBATIM)
 

@@ -5,7 +5,7 @@ namespace jiffy {
 // The game as the fronts see it: launched once, sent to the background and brought back.
 // Every front (desktop, Java host, playtest) calls exactly these.
 class Application {
-public:
+  public:
     static Application& shared();
 
     // Builds the first screen and starts the music. The engine's runtime (package, store, audio)
@@ -18,7 +18,7 @@ public:
 
     bool isLaunched() const { return launched_; }
 
-private:
+  private:
     bool launched_ = false;
 };
 

@@ -9,7 +9,7 @@ namespace jiffy {
 
 namespace {
 constexpr int kLogoTag = 1;
-constexpr float kHopHeight = 24;  // points
+constexpr float kHopHeight = 24;   // points
 constexpr float kHopTime = 0.35f;  // seconds
 }  // namespace
 
@@ -43,7 +43,8 @@ bool FirstScene::init() {
 void FirstScene::touchesBegan(const eng::TouchSet&) {
     eng::AudioEngine::shared().playEffect("gen_click.mp3");
     eng::Node* logo = getChildByTag(kLogoTag);
-    if (logo && logo->numberOfRunningActions() == 0) logo->runAction(eng::jumpBy(kHopTime, {0, 0}, kHopHeight, 1));
+    if (logo && logo->numberOfRunningActions() == 0)
+        logo->runAction(eng::jumpBy(kHopTime, {0, 0}, kHopHeight, 1));
 }
 
 }  // namespace jiffy

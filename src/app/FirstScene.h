@@ -7,7 +7,7 @@ namespace jiffy {
 // The plain screen the game opens on until the title screen exists: the game's name on its
 // background; a tap anywhere answers with a click and a hop.
 class FirstScene : public eng::Layer {
-public:
+  public:
     static eng::Scene* scene();
     static FirstScene* create() { return eng::makeAutoreleased<FirstScene>(); }
     bool init() override;

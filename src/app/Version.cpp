@@ -2,6 +2,8 @@
 
 namespace jiffy {
 
-const char* versionText() { return JIFFY_VERSION; }
+const char* versionText() {
+    return JIFFY_VERSION;
+}
 
 }  // namespace jiffy

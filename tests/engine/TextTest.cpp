@@ -49,7 +49,8 @@ class Labels : public Drawing {
             << "info face=\"tiny\" size=8\n"
                "common lineHeight=8 base=6 scaleW=8 scaleH=4 pages=1\n"
                "page id=0 file=\"glyphs.png\"\n"
-               "chars count=2\n"
+               "chars count=3\n"
+               "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0\n"
                "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=2 xadvance=6 page=0\n"
                "char id=66 x=4 y=0 width=4 height=4 xoffset=0 yoffset=2 xadvance=6 page=0\n"
                "kerning first=65 second=66 amount=-2\n";
@@ -98,6 +99,9 @@ TEST_F(Labels, BitmapFontSizesSkipsMissingGlyphsAndDraws) {
 
     eng::LabelBMFont* right = eng::LabelBMFont::create("A", "tiny.fnt", 10, eng::TextAlignment::Right);
     EXPECT_EQ(right->contentSize().width, 10);
+    // A width wraps at spaces: "A A A" is 13 points on one line; 9 points hold "A A" and then "A".
+    eng::LabelBMFont* wrapped = eng::LabelBMFont::create("A A A", "tiny.fnt", 9);
+    EXPECT_EQ(wrapped->contentSize(), (eng::Size{9, 8}));
     std::string picture, text;
     right->describe(picture, text);
     EXPECT_EQ(text, "A");

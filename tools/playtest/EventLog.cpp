@@ -8,11 +8,16 @@ namespace playtest {
 
 const char* eventKindName(eng::EventKind kind) {
     switch (kind) {
-        case eng::EventKind::Effect: return "effect";
-        case eng::EventKind::Music: return "music";
-        case eng::EventKind::Host: return "host";
-        case eng::EventKind::Http: return "http";
-        case eng::EventKind::Missing: return "missing";
+        case eng::EventKind::Effect:
+            return "effect";
+        case eng::EventKind::Music:
+            return "music";
+        case eng::EventKind::Host:
+            return "host";
+        case eng::EventKind::Http:
+            return "http";
+        case eng::EventKind::Missing:
+            return "missing";
     }
     return "?";
 }
@@ -23,6 +28,8 @@ void EventLog::record(eng::EventKind kind, std::string_view name) {
     if (kind == eng::EventKind::Missing) missing_.emplace_back(name);
 }
 
-nlohmann::json EventLog::take() { return std::exchange(pending_, nlohmann::json::array()); }
+nlohmann::json EventLog::take() {
+    return std::exchange(pending_, nlohmann::json::array());
+}
 
 }  // namespace playtest

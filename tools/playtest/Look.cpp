@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -13,64 +14,123 @@ namespace playtest {
 
 namespace {
 
-double rounded(double value) { return std::round(value * 10) / 10; }
-
-float worldRotation(const eng::Node& node) {
-    float degrees = 0;
-    for (const eng::Node* n = &node; n; n = n->parent()) degrees += n->rotation();
-    return degrees;
+std::function<StageProbe()>& stageProbe() {
+    static std::function<StageProbe()> probe;
+    return probe;
 }
 
-int worldOpacity(const eng::Node& node) { return node.opacity(); }
+std::function<ResultProbe()>& mutableResultProbe() {
+    static std::function<ResultProbe()> probe;
+    return probe;
+}
 
-void collect(const eng::Node& node, nlohmann::json& out) {
+double rounded(double value) {
+    return std::round(value * 10) / 10;
+}
+
+void collect(const eng::Node& node, float parentRotation, std::vector<SeenNode>& out) {
     if (!node.isVisible()) return;
-    // Drawing order: children below zero, the node, the rest.
+    const float rotation = parentRotation + node.rotation();
+    // Drawing order: children below zero, the node itself, the rest (ties in order of adding).
     std::vector<const eng::Node*> ordered(node.children().begin(), node.children().end());
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const eng::Node* a, const eng::Node* b) { return a->zOrder() < b->zOrder(); });
     auto it = ordered.begin();
-    for (; it != ordered.end() && (*it)->zOrder() < 0; ++it) collect(**it, out);
-    std::string picture, text;
-    node.describe(picture, text);
-    if (!picture.empty() || !text.empty()) {
-        const eng::Rect box = node.worldBoundingBox();
-        nlohmann::json entry;
-        if (!picture.empty()) entry["picture"] = picture;
-        if (!text.empty()) entry["text"] = text;
-        entry["box"] = {rounded(box.minX()), rounded(box.minY()), rounded(box.size.width), rounded(box.size.height)};
-        entry["rotation"] = rounded(worldRotation(node));
-        entry["opacity"] = worldOpacity(node);
-        const eng::Color3B c = node.color();
-        entry["color"] = {c.r, c.g, c.b};
-        out.push_back(std::move(entry));
+    for (; it != ordered.end() && (*it)->zOrder() < 0; ++it) collect(**it, rotation, out);
+    SeenNode seen;
+    node.describe(seen.picture, seen.text);
+    if (!seen.picture.empty() || !seen.text.empty()) {
+        seen.box = node.worldBoundingBox();
+        seen.rotation = rotation;
+        seen.opacity = node.opacity();
+        seen.color = node.color();
+        out.push_back(std::move(seen));
     }
-    for (; it != ordered.end(); ++it) collect(**it, out);
+    for (; it != ordered.end(); ++it) collect(**it, rotation, out);
 }
 
 }  // namespace
 
+void setStageProbe(std::function<StageProbe()> probe) {
+    stageProbe() = std::move(probe);
+}
+
+const std::function<ResultProbe()>& resultProbe() {
+    return mutableResultProbe();
+}
+
+void setResultProbe(std::function<ResultProbe()> probe) {
+    mutableResultProbe() = std::move(probe);
+}
+
 std::string className(const eng::Node& node) {
     const char* mangled = typeid(node).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
-nlohmann::json lookAtScreen() {
-    nlohmann::json nodes = nlohmann::json::array();
-    nlohmann::json screen = nullptr;
+namespace {
+std::function<std::optional<SeenAlert>()>& alertProbe() {
+    static std::function<std::optional<SeenAlert>()> probe;
+    return probe;
+}
+}  // namespace
+
+void setAlertProbe(std::function<std::optional<SeenAlert>()> probe) {
+    alertProbe() = std::move(probe);
+}
+
+Screen captureScreen() {
+    Screen screen;
+    screen.time = eng::Director::shared().gameTime();
     if (const eng::Scene* scene = eng::Director::shared().runningScene()) {
         for (const eng::Node* child : scene->children())
             if (dynamic_cast<const eng::Layer*>(child)) {
-                screen = className(*child);
+                screen.screen = className(*child);
                 break;
             }
-        collect(*scene, nodes);
+        collect(*scene, 0, screen.nodes);
     }
-    return {{"screen", screen}, {"nodes", std::move(nodes)}};
+    if (stageProbe()) {
+        const StageProbe stage = stageProbe()();
+        screen.stageNumber = stage.number;
+        screen.stageState = stage.state;
+    }
+    if (alertProbe()) screen.alert = alertProbe()();
+    screen.alertOpen = screen.alert.has_value();
+    return screen;
+}
+
+nlohmann::json screenToJson(const Screen& screen) {
+    nlohmann::json nodes = nlohmann::json::array();
+    for (const SeenNode& seen : screen.nodes) {
+        nlohmann::json entry;
+        if (!seen.picture.empty()) entry["picture"] = seen.picture;
+        if (!seen.text.empty()) entry["text"] = seen.text;
+        entry["box"] = {rounded(seen.box.minX()), rounded(seen.box.minY()), rounded(seen.box.size.width),
+                        rounded(seen.box.size.height)};
+        entry["rotation"] = rounded(seen.rotation);
+        entry["opacity"] = seen.opacity;
+        entry["color"] = {seen.color.r, seen.color.g, seen.color.b};
+        nodes.push_back(std::move(entry));
+    }
+    nlohmann::json stage = nullptr;
+    if (screen.stageNumber > 0) stage = {{"number", screen.stageNumber}, {"state", screen.stageState}};
+    nlohmann::json alert = nullptr;
+    if (screen.alert)
+        alert = {{"tag", screen.alert->tag},
+                 {"title", screen.alert->title},
+                 {"message", screen.alert->message},
+                 {"buttons", screen.alert->buttons}};
+    return {{"time", std::round(screen.time * 1000) / 1000},
+            {"screen", screen.screen.empty() ? nlohmann::json(nullptr) : nlohmann::json(screen.screen)},
+            {"stage", stage},
+            {"alert", alert},
+            {"nodes", std::move(nodes)}};
 }
 
 }  // namespace playtest

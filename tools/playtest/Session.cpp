@@ -2,14 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <sstream>
 
 #include "Look.h"
 #include "app/Application.h"
-#include "engine/director/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/director/Director.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -24,7 +25,9 @@ using json = nlohmann::json;
 
 constexpr int kShotWidth = 640, kShotHeight = 1066;
 
-json error(const std::string& why) { return {{"error", why}}; }
+json error(const std::string& why) {
+    return {{"error", why}};
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
@@ -75,6 +78,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     }
     eng::Clock::install(&clock_);
     eng::EventSink::install(&events_);
+    jiffy::HostBridge::install(&host_);
+    setAlertProbe([this] { return host_.openAlert(); });
     eng::Random::shared().seed(options_.seed);
     const auto start = eng::startRuntime({packageDir(), saveDir, /*silent=*/true, /*offline=*/true});
     if (!start.ok) eng::logLine(eng::LogLevel::Error, "playtest", start.problem);
@@ -85,6 +90,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
 
 Session::~Session() {
     eng::stopRuntime();
+    setAlertProbe(nullptr);
+    jiffy::HostBridge::install(nullptr);
     eng::EventSink::install(nullptr);
     eng::Clock::install(nullptr);
     if (!tempDir_.empty()) {
@@ -93,7 +100,9 @@ Session::~Session() {
     }
 }
 
-double Session::time() const { return eng::Director::shared().gameTime(); }
+double Session::time() const {
+    return eng::Director::shared().gameTime();
+}
 
 void Session::steps(int count) {
     eng::NullRenderer none;
@@ -113,7 +122,9 @@ json Session::run(const std::string& line) {
 }
 
 void Session::addCommands() {
-    commands_["set"] = [this](const Words& w, const std::string& line) { return setKey(w, restAfter(line, 3)); };
+    commands_["set"] = [this](const Words& w, const std::string& line) {
+        return setKey(w, restAfter(line, 3));
+    };
     commands_["get"] = [this](const Words& w, const std::string&) { return getKey(w); };
     commands_["launch"] = [this](const Words& w, const std::string&) {
         return w.size() == 1 ? launch() : error("launch takes no arguments");
@@ -128,7 +139,8 @@ void Session::addCommands() {
         commands_[finger] = [this](const Words& w, const std::string&) { return fingers(w); };
     commands_["tilt"] = [this](const Words& w, const std::string&) {
         if (w.size() != 4) return error("tilt X Y Z");
-        const auto x = parseNumber<double>(w[1]), y = parseNumber<double>(w[2]), z = parseNumber<double>(w[3]);
+        const auto x = parseNumber<double>(w[1]), y = parseNumber<double>(w[2]),
+                   z = parseNumber<double>(w[3]);
         if (!x || !y || !z) return error("tilt takes three numbers, in g");
         eng::Director::shared().input().setAcceleration(*x, *y, *z);
         return json::object();
@@ -155,23 +167,111 @@ void Session::addCommands() {
     };
     commands_["look"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("look takes no arguments");
-        json answer = lookAtScreen();
-        answer["time"] = std::round(time() * 1000) / 1000;
-        answer["stage"] = nullptr;
-        answer["alert"] = nullptr;
-        return answer;
+        return screenToJson(captureScreen());
     };
+    commands_["answer"] = [this](const Words& w, const std::string&) { return answerAlert(w); };
     commands_["events"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("events takes no arguments");
         return json{{"events", events_.take()}};
     };
     commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
+    commands_["play"] = [this](const Words& w, const std::string&) { return play(w); };
+}
+
+// Screens on which a play is under way, and how a play can end.
+constexpr const char* kPlayScreens[] = {"GameScene", "ArcadeScene"};
+constexpr const char* kResultScreen = "ResultScene";
+constexpr const char* kFailScreen = "FailLayer";
+constexpr double kPlayLimitSeconds = 600;
+// Players' fingers get ids of their own, clear of those typed in commands.
+constexpr int kPlayerFingerBase = 1 << 21;
+
+bool isPlayScreen(const std::string& screen) {
+    for (const char* name : kPlayScreens)
+        if (screen == name) return true;
+    return false;
+}
+
+json Session::play(const Words& w) {
+    if (w.size() != 2) return error("play PLAYER");
+    Screen seen = captureScreen();
+    if (!isPlayScreen(seen.screen)) return error("play starts from the banner or later, on a play's screen");
+    std::unique_ptr<Player> player = makePlayer(w[1], seen.stageNumber, options_.seed);
+    if (!player) return error("no player " + w[1] + " for stage " + std::to_string(seen.stageNumber));
+
+    const double start = time();
+    const bool monkey = w[1] == "monkey";
+    std::deque<Screen> history;
+    while (time() - start < kPlayLimitSeconds) {
+        history.push_back(captureScreen());
+        const Screen& now = history.back();
+        // The monkey starts again whenever a play ends; the others end with it.
+        if (!isPlayScreen(now.screen) &&
+            !(monkey && (now.screen == kResultScreen || now.screen == kFailScreen))) {
+            json outcome = {{"outcome", now.screen == kResultScreen ? "result"
+                                        : now.screen == kFailScreen ? "failed"
+                                                                    : "left"},
+                            {"seconds", std::round((time() - start) * 10) / 10}};
+            if (now.screen == kResultScreen && resultProbe()) {
+                const ResultProbe result = resultProbe()();
+                outcome["score"] = result.score;
+                outcome["stars"] = result.stars;
+            }
+            return outcome;
+        }
+        const double lag = player->limits().lag;
+        while (history.size() > 1 && history[1].time <= now.time - lag) history.pop_front();
+        player->step(history.front(), time());
+        perform(player->takeDue(time()));
+        steps(1);
+    }
+    return {{"outcome", "stuck"}, {"seconds", std::round((time() - start) * 10) / 10}};
+}
+
+void Session::perform(const std::vector<Hands::Action>& actions) {
+    auto& input = eng::Director::shared().input();
+    for (const Hands::Action& action : actions) {
+        const int id = kPlayerFingerBase + action.finger;
+        switch (action.kind) {
+            case Hands::Action::Kind::Down:
+                if (!input.isFingerDown(id)) input.touchDown(id, action.point);
+                break;
+            case Hands::Action::Kind::Move:
+                input.touchMove(id, action.point);
+                break;
+            case Hands::Action::Kind::Up:
+                input.touchUp(id);
+                break;
+            case Hands::Action::Kind::Tilt:
+                input.setAcceleration(action.tiltX, action.tiltY, action.tiltZ);
+                break;
+            case Hands::Action::Kind::Back:
+                input.backKey();
+                break;
+            case Hands::Action::Kind::Background:
+                input.cancelAllTouches();
+                jiffy::Application::shared().enterBackground();
+                break;
+            case Hands::Action::Kind::Foreground:
+                jiffy::Application::shared().enterForeground();
+                break;
+        }
+    }
 }
 
 json Session::launch() {
     if (launched_) return error("already launched");
     launched_ = true;
     jiffy::Application::shared().launch();
+    steps(1);
+    return json::object();
+}
+
+json Session::answerAlert(const Words& w) {
+    const auto index = w.size() == 2 ? parseNumber<int>(w[1]) : std::nullopt;
+    if (!index) return error("answer INDEX, a button of the open alert from 0");
+    if (!host_.openAlert()) return error("no alert is open");
+    if (!host_.answer(*index)) return error("the open alert has no button " + w[1]);
     steps(1);
     return json::object();
 }
@@ -210,8 +310,10 @@ json Session::fingers(const Words& w) {
         return json::object();
     }
     if (!input.isFingerDown(*id)) return error("finger " + w[1] + " is not down");
-    if (verb == "up") input.touchUp(*id);
-    else input.touchCancel(*id);
+    if (verb == "up")
+        input.touchUp(*id);
+    else
+        input.touchCancel(*id);
     return json::object();
 }
 
@@ -223,7 +325,8 @@ json Session::setKey(const Words& w, const std::string& value) {
     if (type == "text") {
         store.setString(key, value);
     } else if (type == "bool") {
-        if (value != "true" && value != "false" && value != "1" && value != "0") return error("a bool is true or false");
+        if (value != "true" && value != "false" && value != "1" && value != "0")
+            return error("a bool is true or false");
         store.setBool(key, value == "true" || value == "1");
     } else if (type == "int") {
         const auto v = parseNumber<std::int32_t>(value);
@@ -232,8 +335,10 @@ json Session::setKey(const Words& w, const std::string& value) {
     } else if (type == "float" || type == "double") {
         const auto v = parseNumber<double>(value);
         if (!v) return error("not a number: " + value);
-        if (type == "float") store.setFloat(key, float(*v));
-        else store.setDouble(key, *v);
+        if (type == "float")
+            store.setFloat(key, float(*v));
+        else
+            store.setDouble(key, *v);
     } else {
         return error("TYPE is bool, int, float, double or text");
     }

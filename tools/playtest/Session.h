@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "EventLog.h"
+#include "RecordingHost.h"
 #include "engine/base/Clock.h"
+#include "players/Player.h"
 
 namespace playtest {
 
@@ -20,7 +22,7 @@ struct SessionOptions {
 
 // One run of the game on a virtual clock. Each command line gets one JSON answer.
 class Session {
-public:
+  public:
     explicit Session(SessionOptions options);
     ~Session();
     Session(const Session&) = delete;
@@ -33,7 +35,7 @@ public:
     void steps(int count);
     double time() const;
 
-private:
+  private:
     using Words = std::vector<std::string>;
     using Handler = std::function<nlohmann::json(const Words& words, const std::string& rest)>;
     void addCommands();
@@ -42,11 +44,15 @@ private:
     nlohmann::json getKey(const Words& words);
     nlohmann::json shot(const Words& words);
     nlohmann::json launch();
+    nlohmann::json play(const Words& words);
+    void perform(const std::vector<Hands::Action>& actions);
+    nlohmann::json answerAlert(const Words& words);
 
     SessionOptions options_;
     std::string tempDir_;
     eng::ManualClock clock_;
     EventLog events_;
+    RecordingHost host_;
     std::map<std::string, Handler> commands_;
     bool launched_ = false;
 };

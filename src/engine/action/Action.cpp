@@ -8,7 +8,9 @@ void Action::startWithTarget(Node* target) {
     stopped_ = false;
 }
 
-void Action::stop() { stopped_ = true; }
+void Action::stop() {
+    stopped_ = true;
+}
 
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -16,7 +16,7 @@ class Node;
 // - An action runs on one node at a time; run a clone() to use it on another. Running an action
 //   again after it ended or was stopped starts it afresh.
 class Action : public Object {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     // Begins on target; captures the start values. Called by the action manager at the first step.
@@ -43,10 +43,10 @@ public:
         done_ = stopped_ = false;
     }
 
-protected:
+  protected:
     void markDone() { done_ = true; }
 
-private:
+  private:
     Node* target_ = nullptr;
     int tag_ = kNoTag;
     bool done_ = false;
@@ -55,7 +55,7 @@ private:
 
 // An action with a finite duration that maps progress t in [0, 1] onto its node.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(float duration) : duration_(duration) {}
     bool init() { return true; }
 
@@ -67,14 +67,14 @@ public:
     // Applies progress t, 0 at the start and exactly 1 at the end.
     virtual void update(float t) = 0;
 
-private:
+  private:
     float duration_;
     float elapsed_ = 0;
 };
 
 // An action that happens at once: it fires in the step in which it starts and takes no time.
 class InstantAction : public Action {
-public:
+  public:
     bool init() { return true; }
     float advance(float dt) override;
     float duration() const override { return 0; }

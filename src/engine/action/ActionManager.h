@@ -13,7 +13,7 @@ class Node;
 // order they were run. A paused node, or one outside the running scene, holds its actions.
 // Actions end with their node: a destroyed node's actions are dropped.
 class ActionManager {
-public:
+  public:
     static ActionManager& shared();
 
     void add(Action* action, Node* target);
@@ -26,7 +26,7 @@ public:
     void update(float dt);
     void clear();
 
-private:
+  private:
     struct Entry {
         Ref<Action> action;
         Node* target;

@@ -47,6 +47,10 @@ void SilentAudio::forgetFinishedEffects() {
     });
 }
 
+void SilentAudio::preloadMusic(const std::string& file) {
+    locate(file);
+}
+
 void SilentAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();
     const std::string path = locate(file);

@@ -26,6 +26,9 @@ class AudioEngine {
     // Replaces the engine in use (null: back to a fresh SilentAudio).
     static void install(std::unique_ptr<AudioEngine> engine);
 
+    // Music streams from its file when it plays; preloading only finds the file now, so that a
+    // missing one is reported before it is needed.
+    virtual void preloadMusic(const std::string& file) = 0;
     virtual void playMusic(const std::string& file, bool loop) = 0;
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
@@ -59,6 +62,7 @@ class AudioEngine {
 // a looping one plays until stopped, music plays until stopped.
 class SilentAudio : public AudioEngine {
   public:
+    void preloadMusic(const std::string& file) override;
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     void pauseMusic() override;

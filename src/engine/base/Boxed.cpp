@@ -9,12 +9,14 @@
 namespace eng {
 
 void Array::remove(Object* object) {
-    auto it = std::find_if(items_.begin(), items_.end(), [object](const Ref<Object>& item) { return item.get() == object; });
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [object](const Ref<Object>& item) { return item.get() == object; });
     if (it != items_.end()) items_.erase(it);
 }
 
 bool Array::contains(const Object* object) const {
-    return std::any_of(items_.begin(), items_.end(), [object](const Ref<Object>& item) { return item.get() == object; });
+    return std::any_of(items_.begin(), items_.end(),
+                       [object](const Ref<Object>& item) { return item.get() == object; });
 }
 
 Object* Array::randomObject() const {

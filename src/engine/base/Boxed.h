@@ -12,19 +12,19 @@ namespace eng {
 
 // A text as an engine object, for notifications and arrays that carry one.
 class String : public Object {
-public:
+  public:
     explicit String(std::string text) : text_(std::move(text)) {}
     bool init() { return true; }
     static String* create(std::string text) { return makeAutoreleased<String>(std::move(text)); }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
 // An ordered list of engine objects that retains what it holds.
 class Array : public Object {
-public:
+  public:
     bool init() { return true; }
     static Array* create() { return makeAutoreleased<Array>(); }
 
@@ -43,7 +43,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<Ref<Object>> items_;
 };
 

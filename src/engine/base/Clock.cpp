@@ -9,9 +9,13 @@ const SystemClock systemClock;
 const Clock* installed = &systemClock;
 }  // namespace
 
-const Clock& Clock::current() { return *installed; }
+const Clock& Clock::current() {
+    return *installed;
+}
 
-void Clock::install(const Clock* clock) { installed = clock ? clock : &systemClock; }
+void Clock::install(const Clock* clock) {
+    installed = clock ? clock : &systemClock;
+}
 
 double SystemClock::now() const {
     using namespace std::chrono;

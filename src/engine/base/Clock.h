@@ -6,7 +6,7 @@ namespace eng {
 
 // The wall clock, injected: the desktop front gives the real one, playtest a virtual one.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the Unix epoch.
     virtual double now() const = 0;
@@ -18,18 +18,18 @@ public:
 
 // Seconds since the Unix epoch, from the operating system.
 class SystemClock : public Clock {
-public:
+  public:
     double now() const override;
 };
 
 // A clock that only moves when told to.
 class ManualClock : public Clock {
-public:
+  public:
     explicit ManualClock(double start = 1.7e9) : now_(start) {}
     double now() const override { return now_; }
     void advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_;
 };
 

@@ -10,7 +10,9 @@ namespace {
 EventSink* installedSink = nullptr;
 }
 
-void EventSink::install(EventSink* sink) { installedSink = sink; }
+void EventSink::install(EventSink* sink) {
+    installedSink = sink;
+}
 
 void reportEvent(EventKind kind, std::string_view name) {
     if (kind == EventKind::Missing) logLine(LogLevel::Warning, "missing", name);

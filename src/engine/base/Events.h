@@ -14,7 +14,7 @@ enum class EventKind {
 };
 
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
     virtual void record(EventKind kind, std::string_view name) = 0;
 

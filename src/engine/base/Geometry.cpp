@@ -3,8 +3,8 @@
 namespace eng {
 
 Rect AffineTransform::applyToRect(const Rect& r) const {
-    const Vec2 corners[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
-                             apply({r.maxX(), r.maxY()})};
+    const Vec2 corners[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                             apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& p : corners) {
         x0 = std::min(x0, p.x);

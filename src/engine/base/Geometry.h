@@ -44,7 +44,9 @@ struct Rect {
     float midY() const { return origin.y + size.height / 2; }
     Vec2 center() const { return {midX(), midY()}; }
 
-    bool containsPoint(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    bool containsPoint(Vec2 p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     bool intersectsRect(const Rect& r) const {
         return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
     }
@@ -65,8 +67,8 @@ struct AffineTransform {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this after other: (this * other)(p) = this(other(p)).
     AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     AffineTransform inverted() const {
         const float det = a * d - b * c;
@@ -91,6 +93,8 @@ struct Color4B {
 inline constexpr Color3B kWhite{255, 255, 255};
 inline constexpr Color3B kBlack{0, 0, 0};
 
-inline float degreesToRadians(float degrees) { return degrees * 0.017453292519943295f; }
+inline float degreesToRadians(float degrees) {
+    return degrees * 0.017453292519943295f;
+}
 
 }  // namespace eng

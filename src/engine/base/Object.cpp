@@ -38,7 +38,9 @@ Object* Object::autorelease() {
     return this;
 }
 
-void AutoreleasePool::add(Object* object) { pool().push_back(object); }
+void AutoreleasePool::add(Object* object) {
+    pool().push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may free objects whose destructors autorelease others; keep going until empty.
@@ -49,10 +51,16 @@ void AutoreleasePool::drain() {
     }
 }
 
-std::size_t AutoreleasePool::size() { return pool().size(); }
+std::size_t AutoreleasePool::size() {
+    return pool().size();
+}
 
-void ObjectWatcher::add(ObjectWatcher* watcher) { watchers().push_back(watcher); }
+void ObjectWatcher::add(ObjectWatcher* watcher) {
+    watchers().push_back(watcher);
+}
 
-void ObjectWatcher::remove(ObjectWatcher* watcher) { std::erase(watchers(), watcher); }
+void ObjectWatcher::remove(ObjectWatcher* watcher) {
+    std::erase(watchers(), watcher);
+}
 
 }  // namespace eng

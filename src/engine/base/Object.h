@@ -12,7 +12,7 @@ namespace eng {
 // freed. Game code never calls retain() or release(): a member that must keep an object holds a
 // Ref<T>, and the scene graph, the action manager and the scheduler retain what they hold.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -28,14 +28,14 @@ public:
     // handler, a timer) registers here, so that the pointer ends with its owner and never dangles.
     void markWatched() { watched_ = true; }
 
-private:
+  private:
     unsigned references_ = 1;
     bool watched_ = false;
 };
 
 // Frees, at the end of each step, the references that factories handed it.
 class AutoreleasePool {
-public:
+  public:
     static void add(Object* object);
     // Releases everything added so far, including what is added while draining.
     static void drain();
@@ -45,7 +45,7 @@ public:
 // Is told when a watched object dies. The notification centre, the scheduler and the touch
 // dispatcher implement it to drop their entries for that object.
 class ObjectWatcher {
-public:
+  public:
     virtual ~ObjectWatcher() = default;
     virtual void objectDestroyed(Object* object) = 0;
 
@@ -56,7 +56,7 @@ public:
 // A strong reference: retains what it holds, releases it when it lets go.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* object) : object_(object) { retainHeld(); }  // NOLINT: implicit by design
     Ref(const Ref& other) : object_(other.object_) { retainHeld(); }
@@ -92,7 +92,7 @@ public:
     operator T*() const { return object_; }  // NOLINT: reads like the raw pointer it wraps
     void reset() { *this = nullptr; }
 
-private:
+  private:
     void retainHeld() {
         if (object_) object_->retain();
     }

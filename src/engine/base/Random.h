@@ -7,7 +7,7 @@ namespace eng {
 // The one random generator of the process. Every draw of the engine and the game comes from here,
 // so that a seed and the same input replay the same play.
 class Random {
-public:
+  public:
     static Random& shared();
 
     void seed(std::uint64_t seed);
@@ -18,7 +18,7 @@ public:
     // A whole number in [0, n); 0 when n <= 0.
     int below(int n) { return n > 0 ? int(next() % n) : 0; }
 
-private:
+  private:
     std::uint64_t state_ = 0x853c49e6748fea9bULL;
 };
 

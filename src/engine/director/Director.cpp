@@ -20,28 +20,47 @@ Director& Director::shared() {
     return director;
 }
 
+void Director::setDesignSize(Size size) {
+    designSize_ = size;
+    fitViewport();
+}
+
+void Director::setDesignResolutionSize(Size size, ResolutionPolicy /*policy: show-all is the only one*/) {
+    setDesignSize(size);
+}
+
 void Director::setFramePixels(int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    pixelsPerPoint_ = std::min(float(width) / designSize_.width, float(height) / designSize_.height);
+    framePixels_ = {float(std::max(width, 1)), float(std::max(height, 1))};
+    fitViewport();
+}
+
+void Director::fitViewport() {
+    const float width = framePixels_.width, height = framePixels_.height;
+    pixelsPerPoint_ = std::min(width / designSize_.width, height / designSize_.height);
     const float w = designSize_.width * pixelsPerPoint_, h = designSize_.height * pixelsPerPoint_;
-    viewport_ = {(float(width) - w) / 2, (float(height) - h) / 2, w, h};
+    viewport_ = {(width - w) / 2, (height - h) / 2, w, h};
 }
 
 Vec2 Director::windowToDesign(float px, float py) const {
-    return {(px - viewport_.minX()) / pixelsPerPoint_, designSize_.height - (py - viewport_.minY()) / pixelsPerPoint_};
+    return {(px - viewport_.minX()) / pixelsPerPoint_,
+            designSize_.height - (py - viewport_.minY()) / pixelsPerPoint_};
 }
 
 void Director::runWithScene(Scene* scene) {
     if (!running_ && !stepping_) {
         running_ = scene;
-        if (running_) running_->onEnter();
+        if (running_) {
+            running_->onEnter();
+            running_->onEnterTransitionDidFinish();
+        }
         return;
     }
     replaceScene(scene);
 }
 
-void Director::replaceScene(Scene* scene) { pending_ = scene; }
+void Director::replaceScene(Scene* scene) {
+    pending_ = scene;
+}
 
 void Director::applyPendingScene() {
     if (!pending_) return;
@@ -53,6 +72,7 @@ void Director::applyPendingScene() {
     }
     running_ = next;
     running_->onEnter();
+    running_->onEnterTransitionDidFinish();
 }
 
 void Director::resume() {
@@ -102,6 +122,11 @@ void Director::step(Renderer& renderer) {
     AutoreleasePool::drain();
     stepping_ = false;
     lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Director::deliverPendingInput() {
+    input_.deliver(std::int64_t(steps_) * kStepNanoseconds);
+    AutoreleasePool::drain();
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -13,6 +13,11 @@ namespace eng {
 class Renderer;
 class Scene;
 
+// How the design frame is fitted into the window. Only show-all is offered: the whole design area
+// stays visible, scaled evenly by the smaller of the two window-to-design ratios, with bars on the
+// spare sides. The number is the code games pass for it.
+enum class ResolutionPolicy { ShowAll = 2 };
+
 // Runs the game in fixed logic steps of 1/60 s, whatever the display does.
 //
 // A step is, in order: input (fingers, back key, tilt) and other answers that arrived (HTTP,
@@ -26,17 +31,25 @@ class Scene;
 // The frame is portrait, 320 x 533 design points, shown whole in the window ("show all"): scaled
 // evenly to fit, centred, with bars on the spare sides.
 class Director {
-public:
+  public:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kMaxCatchUpSteps = 4;
 
     static Director& shared();
 
     // --- the frame
+    // The window in design points (what the game lays out in). Changing it refits the viewport.
     Size designSize() const { return designSize_; }
-    void setDesignSize(Size size) { designSize_ = size; }
+    void setDesignSize(Size size);
+    void setDesignResolutionSize(Size size, ResolutionPolicy policy);
     // The window's drawable size in pixels; fixes the viewport.
     void setFramePixels(int width, int height);
+    Size framePixels() const { return framePixels_; }
+    // Resource pixels per design point of the target the game chose; 1 unless the game sets it.
+    // The package's pictures carry their size in points, so this changes no size on screen: it is
+    // the game's own record of its target.
+    float contentScaleFactor() const { return contentScale_; }
+    void setContentScaleFactor(float scale) { contentScale_ = scale; }
     // Where the design frame lies in the window, in pixels from the top left.
     Rect viewportPixels() const { return viewport_; }
     // Screen pixels per design point.
@@ -67,6 +80,9 @@ public:
     double timeToNextStep() const { return kStep - accumulated_; }
 
     InputQueue& input() { return input_; }
+    // Hands the game what input is queued now, outside a step and without game time passing: the
+    // fingers a front cancels before the app goes to the background reach the game first.
+    void deliverPendingInput();
     // Called in the input phase of every step, in order of adding (HTTP answers, texture loads).
     void addInputPhaseHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
@@ -81,11 +97,15 @@ public:
     // Ends the running scene and drops every action, timer, handler and queued input (shutdown, tests).
     void reset();
 
-private:
+  private:
     void applyPendingScene();
     void drawScene(Renderer& renderer);
 
+    void fitViewport();
+
     Size designSize_{320, 533};
+    Size framePixels_{320, 533};
+    float contentScale_ = 1;
     Rect viewport_{0, 0, 320, 533};
     float pixelsPerPoint_ = 1;
     Ref<Scene> running_;

@@ -56,7 +56,9 @@ void InputQueue::cancelAllTouches() {
     for (int id : ids) touchCancel(id);
 }
 
-void InputQueue::setAcceleration(double x, double y, double z) { tilt_ = {x, y, z, 0}; }
+void InputQueue::setAcceleration(double x, double y, double z) {
+    tilt_ = {x, y, z, 0};
+}
 
 void InputQueue::deliver(std::int64_t timestampNanoseconds) {
     auto& dispatcher = TouchDispatcher::shared();

@@ -12,7 +12,7 @@ namespace eng {
 // fingers that changed in one way as one event (downs, then moves, then ups, then cancels), then
 // the back key, then the tilt reading (every step, level when no sensor reports).
 class InputQueue {
-public:
+  public:
     void touchDown(int id, Vec2 location);
     void touchMove(int id, Vec2 location);
     void touchUp(int id);
@@ -28,7 +28,7 @@ public:
     void deliver(std::int64_t timestampNanoseconds);
     void clear();
 
-private:
+  private:
     std::map<int, Ref<Touch>> fingers_;
     std::vector<Ref<Touch>> began_, moved_, ended_, cancelled_;
     int backPresses_ = 0;

@@ -10,7 +10,7 @@ namespace eng {
 
 // One finger, in design points. The same object lives from the finger's down to its up.
 class Touch : public Object {
-public:
+  public:
     Touch(int id, Vec2 location) : id_(id), location_(location), previous_(location), start_(location) {}
     bool init() { return true; }
 
@@ -23,7 +23,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_;
     Vec2 location_, previous_, start_;
 };

@@ -31,7 +31,9 @@ void TouchDispatcher::removeKind(Layer* layer, Kind kind) {
     compact();
 }
 
-void TouchDispatcher::addStandardHandler(Layer* layer, int priority) { add(layer, Kind::Standard, priority, false); }
+void TouchDispatcher::addStandardHandler(Layer* layer, int priority) {
+    add(layer, Kind::Standard, priority, false);
+}
 
 void TouchDispatcher::addTargetedHandler(Layer* layer, int priority, bool swallows) {
     add(layer, Kind::Targeted, priority, swallows);
@@ -43,10 +45,18 @@ void TouchDispatcher::removeHandlers(Layer* layer) {
     compact();
 }
 
-void TouchDispatcher::addBackKeyHandler(Layer* layer) { add(layer, Kind::BackKey, 0, false); }
-void TouchDispatcher::removeBackKeyHandler(Layer* layer) { removeKind(layer, Kind::BackKey); }
-void TouchDispatcher::addAccelerometerHandler(Layer* layer) { add(layer, Kind::Accelerometer, 0, false); }
-void TouchDispatcher::removeAccelerometerHandler(Layer* layer) { removeKind(layer, Kind::Accelerometer); }
+void TouchDispatcher::addBackKeyHandler(Layer* layer) {
+    add(layer, Kind::BackKey, 0, false);
+}
+void TouchDispatcher::removeBackKeyHandler(Layer* layer) {
+    removeKind(layer, Kind::BackKey);
+}
+void TouchDispatcher::addAccelerometerHandler(Layer* layer) {
+    add(layer, Kind::Accelerometer, 0, false);
+}
+void TouchDispatcher::removeAccelerometerHandler(Layer* layer) {
+    removeKind(layer, Kind::Accelerometer);
+}
 
 std::vector<TouchDispatcher::Handler*> TouchDispatcher::snapshot(Kind kind) const {
     std::vector<Handler*> list;
@@ -88,9 +98,12 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
                 }
             } else if (claim != h->claimed.end()) {
                 if (ending) h->claimed.erase(claim);
-                if (phase == TouchPhase::Moved) h->layer->touchMoved(touch);
-                else if (phase == TouchPhase::Ended) h->layer->touchEnded(touch);
-                else h->layer->touchCancelled(touch);
+                if (phase == TouchPhase::Moved)
+                    h->layer->touchMoved(touch);
+                else if (phase == TouchPhase::Ended)
+                    h->layer->touchEnded(touch);
+                else
+                    h->layer->touchCancelled(touch);
                 if (h->swallows) break;
             }
         }
@@ -103,10 +116,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
             if (h->removed) continue;
             Ref<Layer> keep(h->layer);
             switch (phase) {
-                case TouchPhase::Began: h->layer->touchesBegan(rest); break;
-                case TouchPhase::Moved: h->layer->touchesMoved(rest); break;
-                case TouchPhase::Ended: h->layer->touchesEnded(rest); break;
-                case TouchPhase::Cancelled: h->layer->touchesCancelled(rest); break;
+                case TouchPhase::Began:
+                    h->layer->touchesBegan(rest);
+                    break;
+                case TouchPhase::Moved:
+                    h->layer->touchesMoved(rest);
+                    break;
+                case TouchPhase::Ended:
+                    h->layer->touchesEnded(rest);
+                    break;
+                case TouchPhase::Cancelled:
+                    h->layer->touchesCancelled(rest);
+                    break;
             }
         }
     }

@@ -24,7 +24,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 //   it; off and then on during one event ends on.
 // - The back key goes to every layer that has it on, under the same rules.
 class TouchDispatcher {
-public:
+  public:
     static TouchDispatcher& shared();
 
     void addStandardHandler(Layer* layer, int priority);
@@ -43,7 +43,7 @@ public:
 
     void clear();
 
-private:
+  private:
     enum class Kind { Standard, Targeted, BackKey, Accelerometer };
     struct Handler {
         Layer* layer;

@@ -19,10 +19,10 @@ namespace eng {
 
 struct HttpResponse {
     std::string tag;
-    bool succeeded = false;  // a 2xx answer, body complete
-    long status = 0;         // the last answer's HTTP status; 0 when none came
+    bool succeeded = false;          // a 2xx answer, body complete
+    long status = 0;                 // the last answer's HTTP status; 0 when none came
     std::vector<std::uint8_t> body;  // also kept for non-2xx answers; empty when the transfer failed
-    std::string error;  // empty when succeeded
+    std::string error;               // empty when succeeded
     std::string text() const { return std::string(body.begin(), body.end()); }
 };
 

@@ -20,7 +20,8 @@ bool httpHooked = false;
 
 bool isPackageDir(const std::string& dir) {
     std::error_code error;
-    return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "package.json", error);
+    return !dir.empty() &&
+           std::filesystem::is_regular_file(std::filesystem::path(dir) / "package.json", error);
 }
 
 RuntimeStart startRuntime(const RuntimeConfig& config) {
@@ -38,8 +39,10 @@ RuntimeStart startRuntime(const RuntimeConfig& config) {
     const auto opened = KeyValueStore::shared().open(files.getWritablePath() + kSaveFile);
     if (!opened.ok || !opened.setAsidePath.empty()) start.notice = opened.message;
 
-    if (config.silent) AudioEngine::install(std::make_unique<SilentAudio>());
-    else AudioEngine::install(std::make_unique<MixerAudio>());
+    if (config.silent)
+        AudioEngine::install(std::make_unique<SilentAudio>());
+    else
+        AudioEngine::install(std::make_unique<MixerAudio>());
 
     HttpClient::shared().setOffline(config.offline);
     if (!httpHooked) {

@@ -39,24 +39,30 @@ void Layer::setTouchEnabled(bool enabled) {
     if (enabled == touchEnabled_) return;
     touchEnabled_ = enabled;
     if (!isRunning()) return;
-    if (enabled) registerWithTouchDispatcher();
-    else TouchDispatcher::shared().removeHandlers(this);
+    if (enabled)
+        registerWithTouchDispatcher();
+    else
+        TouchDispatcher::shared().removeHandlers(this);
 }
 
 void Layer::setKeypadEnabled(bool enabled) {
     if (enabled == keypadEnabled_) return;
     keypadEnabled_ = enabled;
     if (!isRunning()) return;
-    if (enabled) TouchDispatcher::shared().addBackKeyHandler(this);
-    else TouchDispatcher::shared().removeBackKeyHandler(this);
+    if (enabled)
+        TouchDispatcher::shared().addBackKeyHandler(this);
+    else
+        TouchDispatcher::shared().removeBackKeyHandler(this);
 }
 
 void Layer::setAccelerometerEnabled(bool enabled) {
     if (enabled == accelerometerEnabled_) return;
     accelerometerEnabled_ = enabled;
     if (!isRunning()) return;
-    if (enabled) TouchDispatcher::shared().addAccelerometerHandler(this);
-    else TouchDispatcher::shared().removeAccelerometerHandler(this);
+    if (enabled)
+        TouchDispatcher::shared().addAccelerometerHandler(this);
+    else
+        TouchDispatcher::shared().removeAccelerometerHandler(this);
 }
 
 void Layer::registerWithTouchDispatcher() {
@@ -70,7 +76,9 @@ void Layer::touchesBegan(const TouchSet&) {}
 void Layer::touchesMoved(const TouchSet&) {}
 void Layer::touchesEnded(const TouchSet&) {}
 void Layer::touchesCancelled(const TouchSet&) {}
-bool Layer::touchBegan(Touch*) { return false; }
+bool Layer::touchBegan(Touch*) {
+    return false;
+}
 void Layer::touchMoved(Touch*) {}
 void Layer::touchEnded(Touch*) {}
 void Layer::touchCancelled(Touch*) {}
@@ -89,7 +97,9 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& world) {
     renderer.fillQuad(world, {0, 0, contentSize().width, contentSize().height}, {c.r, c.g, c.b, opacity()});
 }
 
-bool LayerGradient::init() { return true; }
+bool LayerGradient::init() {
+    return true;
+}
 
 void LayerGradient::draw(Renderer& renderer, const AffineTransform& world) {
     if (!renderer.drawsAnything()) return;
@@ -111,7 +121,13 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& world) {
         const float t = hi > lo ? (p - lo) / (hi - lo) : 0;
         auto mix = [t](std::uint8_t a, std::uint8_t b) { return std::uint8_t(a + (b - a) * t + 0.5f); };
         const Vec2 w = world.apply(corners[i]);
-        v[i] = {w.x, w.y, 0, 0, mix(start_.r, end_.r), mix(start_.g, end_.g), mix(start_.b, end_.b),
+        v[i] = {w.x,
+                w.y,
+                0,
+                0,
+                mix(start_.r, end_.r),
+                mix(start_.g, end_.g),
+                mix(start_.b, end_.b),
                 std::uint8_t(mix(start_.a, end_.a) * o)};
     }
     static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};

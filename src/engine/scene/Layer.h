@@ -12,7 +12,7 @@ enum class TouchMode { AllAtOnce, OneByOne };
 // Touches start off. Switching them off, or the layer leaving the scene, removes its handlers of
 // both kinds; they come back when it enters again with touches on.
 class Layer : public Node {
-public:
+  public:
     Layer();
     static Layer* create() { return makeAutoreleased<Layer>(); }
 
@@ -51,7 +51,7 @@ public:
     virtual void keyBackClicked();
     virtual void didAccelerate(const Acceleration& reading);
 
-private:
+  private:
     void registerAll();
     void unregisterAll();
 
@@ -65,20 +65,20 @@ private:
 
 // A full-screen layer filled with one colour (with its opacity).
 class LayerColor : public Layer {
-public:
+  public:
     explicit LayerColor(Color4B color = {0, 0, 0, 0}) : fill_(color) {}
     static LayerColor* create(Color4B color) { return makeAutoreleased<LayerColor>(color); }
     bool init() override;
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
-private:
+  private:
     Color4B fill_;
 };
 
 // A full-screen layer shaded from the start colour to the end colour, which lies the way `direction`
 // points (by default the start is at the top and the end at the bottom).
 class LayerGradient : public Layer {
-public:
+  public:
     LayerGradient(Color4B start, Color4B end, Vec2 direction = {0, -1})
         : start_(start), end_(end), direction_(direction) {}
     static LayerGradient* create(Color4B start, Color4B end, Vec2 direction = {0, -1}) {
@@ -89,14 +89,14 @@ public:
     void setStartColor(Color4B c) { start_ = c; }
     void setEndColor(Color4B c) { end_ = c; }
 
-private:
+  private:
     Color4B start_, end_;
     Vec2 direction_;
 };
 
 // The root of what is on screen.
 class Scene : public Node {
-public:
+  public:
     static Scene* create() { return makeAutoreleased<Scene>(); }
     bool init() override;
 };

@@ -26,7 +26,10 @@ void Node::addChild(Node* child, int z, int tag) {
     if (tag != kNoTag) child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, z);
-    if (running_) child->onEnter();
+    if (running_) {
+        child->onEnter();
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
+    }
 }
 
 void Node::insertChild(Node* child, int z) {
@@ -90,7 +93,8 @@ AffineTransform Node::nodeToParentTransform() const {
     const Vec2 anchor = anchorPointInPoints();
     const float radians = -degreesToRadians(rotation_);  // clockwise on screen
     const float cr = std::cos(radians), sr = std::sin(radians);
-    // translate(position) . [translate(anchor) when placed by the corner] . rotate . scale . translate(-anchor)
+    // translate(position) . [translate(anchor) when placed by the corner] . rotate . scale .
+    // translate(-anchor)
     const Vec2 placed = ignoreAnchor_ ? position_ + anchor : position_;
     AffineTransform t;
     t.a = cr * scaleX_;
@@ -108,7 +112,9 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-Rect Node::boundingBox() const { return nodeToParentTransform().applyToRect({0, 0, size_.width, size_.height}); }
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect({0, 0, size_.width, size_.height});
+}
 
 Rect Node::worldBoundingBox() const {
     return nodeToWorldTransform().applyToRect({0, 0, size_.width, size_.height});
@@ -122,6 +128,12 @@ void Node::onEnter() {
     const std::vector<Ref<Node>> current(children_.begin(), children_.end());
     for (Node* child : current)
         if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const std::vector<Ref<Node>> current(children_.begin(), children_.end());
+    for (Node* child : current)
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExit() {
@@ -145,25 +157,36 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { ActionManager::shared().removeAll(this); }
+void Node::stopAllActions() {
+    ActionManager::shared().removeAll(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action) ActionManager::shared().remove(action);
 }
 
-void Node::stopActionByTag(int tag) { ActionManager::shared().removeByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    ActionManager::shared().removeByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return ActionManager::shared().getByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return ActionManager::shared().getByTag(tag, this);
+}
 
-std::size_t Node::numberOfRunningActions() const { return ActionManager::shared().count(this); }
+std::size_t Node::numberOfRunningActions() const {
+    return ActionManager::shared().count(this);
+}
 
 // --- timers
 
 void Node::scheduleUpdate() {
-    scheduleTimer(TimerKey::named("\x01update"), [this](float dt) { update(dt); }, 0, kRepeatForever, 0);
+    scheduleTimer(
+        TimerKey::named("\x01update"), [this](float dt) { update(dt); }, 0, kRepeatForever, 0);
 }
 
-void Node::unscheduleUpdate() { unscheduleTimer(TimerKey::named("\x01update")); }
+void Node::unscheduleUpdate() {
+    unscheduleTimer(TimerKey::named("\x01update"));
+}
 
 void Node::update(float) {}
 
@@ -172,9 +195,13 @@ void Node::scheduleTimer(TimerKey key, std::function<void(float)> callback, floa
     Scheduler::shared().schedule(this, std::move(key), std::move(callback), interval, repeat, delay);
 }
 
-void Node::unscheduleTimer(const TimerKey& key) { Scheduler::shared().unschedule(this, key); }
+void Node::unscheduleTimer(const TimerKey& key) {
+    Scheduler::shared().unschedule(this, key);
+}
 
-void Node::unscheduleAllTimers() { Scheduler::shared().unscheduleAll(this); }
+void Node::unscheduleAllTimers() {
+    Scheduler::shared().unscheduleAll(this);
+}
 
 // --- drawing
 

@@ -30,7 +30,7 @@ class Renderer;
 // Pause is one flag a node, not a count: it holds that node's actions and timers, also later ones,
 // and not its children's.
 class Node : public Object {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     Node() = default;
@@ -106,6 +106,9 @@ public:
     // --- life
     bool isRunning() const { return running_; }
     virtual void onEnter();
+    // Called right after onEnter, for the whole subtree: scenes change without transitions, so it
+    // follows at once (a node built in onEnter of its parent gets both in that order).
+    virtual void onEnterTransitionDidFinish();
     virtual void onExit();
     // Stops the actions and timers of this node and of every node below it.
     virtual void cleanup();
@@ -125,10 +128,11 @@ public:
     virtual void update(float dt);
 
     template <class T>
-    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
+    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0) {
         T* self = static_cast<T*>(this);
-        scheduleTimer(TimerKey::of(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat,
-                      delay);
+        scheduleTimer(
+            TimerKey::of(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat, delay);
     }
     template <class T>
     void scheduleOnce(void (T::*method)(float), float delay) {
@@ -173,8 +177,9 @@ public:
     // A short description for tools: "picture", "text" or empty for plain nodes.
     virtual void describe(std::string& picture, std::string& text) const;
 
-private:
-    void scheduleTimer(TimerKey key, std::function<void(float)> callback, float interval, unsigned repeat, float delay);
+  private:
+    void scheduleTimer(TimerKey key, std::function<void(float)> callback, float interval, unsigned repeat,
+                       float delay);
     void unscheduleTimer(const TimerKey& key);
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);

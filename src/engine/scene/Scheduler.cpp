@@ -62,7 +62,9 @@ void Scheduler::unscheduleAll(Node* target) {
     compact();
 }
 
-bool Scheduler::isScheduled(const Node* target, const TimerKey& key) const { return find(target, key) != nullptr; }
+bool Scheduler::isScheduled(const Node* target, const TimerKey& key) const {
+    return find(target, key) != nullptr;
+}
 
 void Scheduler::update(float dt) {
     ++updating_;
@@ -109,7 +111,8 @@ void Scheduler::clear() {
 }
 
 std::size_t Scheduler::size() const {
-    return std::size_t(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->cancelled; }));
+    return std::size_t(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->cancelled; }));
 }
 
 }  // namespace eng

@@ -49,11 +49,11 @@ inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 // - A timer scheduled during a step first counts in the next step.
 // - Timers end with their target (a destroyed node's timers vanish).
 class Scheduler {
-public:
+  public:
     static Scheduler& shared();
 
-    void schedule(Node* target, TimerKey key, std::function<void(float)> callback, float interval, unsigned repeat,
-                  float delay);
+    void schedule(Node* target, TimerKey key, std::function<void(float)> callback, float interval,
+                  unsigned repeat, float delay);
     void unschedule(Node* target, const TimerKey& key);
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const TimerKey& key) const;
@@ -64,7 +64,7 @@ public:
     void clear();
     std::size_t size() const;
 
-private:
+  private:
     struct Timer {
         Node* target;
         TimerKey key;
@@ -73,11 +73,11 @@ private:
         double delay = 0;
         unsigned repeat = kRepeatForever;
         unsigned fired = 0;
-        double elapsed = 0;          // towards the next firing
-        double sinceLastCall = 0;    // handed to the callback
+        double elapsed = 0;        // towards the next firing
+        double sinceLastCall = 0;  // handed to the callback
         bool waitingForDelay = false;
         bool cancelled = false;
-        bool fresh = true;           // scheduled during this step: first counts next step
+        bool fresh = true;  // scheduled during this step: first counts next step
     };
     Timer* find(const Node* target, const TimerKey& key);
     const Timer* find(const Node* target, const TimerKey& key) const;

@@ -70,7 +70,11 @@ void LabelBMFont::layOut() {
         setContentSize({});
         return;
     }
-    const std::vector<std::u32string> lines = breakLines(decodeUtf8(text_), 0, {});
+    // A width wraps the text, between words and between CJK characters, as system-font labels do.
+    const auto measure = [this](std::u32string_view part) {
+        return layOutLine(std::u32string(part), 0).width;
+    };
+    const std::vector<std::u32string> lines = breakLines(decodeUtf8(text_), width_, measure);
     const float lineHeight = font_->lineHeight() / font_->pixelsPerPoint();
     const float height = lineHeight * float(lines.size());
     std::vector<Line> laid;

@@ -14,7 +14,8 @@ enum class TextAlignment { Left, Center, Right };
 //
 // - UTF-8; '\n' starts a line. Characters the font lacks are skipped (and reported once per font).
 // - The size follows the text at once: the widest line by the line count times the line height,
-//   in points. With a width > 0 the label is at least that wide and lines align within it.
+//   in points. With a width > 0 the text wraps to that width (between words, and between any two
+//   CJK characters), the label is at least that wide, and lines align within it.
 // - Tint and opacity apply to every glyph.
 class LabelBMFont : public Node {
   public:

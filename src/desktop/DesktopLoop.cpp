@@ -1,0 +1,151 @@
+#include "desktop/DesktopLoop.h"
+
+#include <cmath>
+
+#include "app/Application.h"
+#include "desktop/Trace.h"
+#include "engine/director/Director.h"
+
+namespace jiffy::desktop {
+
+using eng::Director;
+
+namespace {
+std::chrono::steady_clock::time_point now() {
+    return std::chrono::steady_clock::now();
+}
+}  // namespace
+
+DesktopLoop::DesktopLoop(Window& window)
+    : window_(window), input_(Director::shared().input()), frame_(window.sdlRenderer()) {}
+
+int DesktopLoop::run() {
+    syncFrameSize();
+    last_ = now();
+    while (!quit_) {
+        if (background_) {
+            SDL_Event event;
+            if (SDL_WaitEvent(&event)) handle(event);
+            handlePending();
+            continue;
+        }
+        waitForStep();
+        handlePending();
+        if (!background_ && !quit_) runDueSteps();
+    }
+    return 0;
+}
+
+void DesktopLoop::handlePending() {
+    SDL_Event event;
+    while (!quit_ && SDL_PollEvent(&event)) handle(event);
+}
+
+void DesktopLoop::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            onWindowEvent(event.window);
+            return;
+        case SDL_KEYDOWN:
+            if (onShortcut(event.key)) return;
+            break;
+        default:
+            break;
+    }
+    if (!background_) input_.handle(event);
+}
+
+bool DesktopLoop::onShortcut(const SDL_KeyboardEvent& event) {
+    if (event.repeat) return false;
+    if (event.keysym.sym == SDLK_F11) {
+        window_.toggleFullscreen();
+        trace("fullscreen");
+        return true;
+    }
+    if (event.keysym.sym == SDLK_q && (event.keysym.mod & KMOD_CTRL)) {
+        quit_ = true;
+        return true;
+    }
+    return false;
+}
+
+void DesktopLoop::onWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            syncFrameSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        // Not HIDDEN/SHOWN: X11 sends a hide and show while a window first maps.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;
+    }
+    updateLife();
+}
+
+void DesktopLoop::updateLife() {
+    const bool away = !focused_ || minimised_;
+    if (away == background_) return;
+    background_ = away;
+    if (away) {
+        input_.releaseAll();
+        Director::shared().deliverPendingInput();
+        jiffy::Application::shared().enterBackground();
+        trace("background");
+    } else {
+        jiffy::Application::shared().enterForeground();
+        last_ = now();  // the time away never reaches the game
+        trace("foreground");
+    }
+}
+
+void DesktopLoop::syncFrameSize() {
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    window_.size(width, height);
+    window_.pixelSize(pixelWidth, pixelHeight);
+    Director::shared().setFramePixels(pixelWidth, pixelHeight);
+    input_.setWindowSize(width, height, pixelWidth, pixelHeight);
+}
+
+void DesktopLoop::waitForStep() {
+    const double elapsed = std::chrono::duration<double>(now() - last_).count();
+    const double wait = Director::shared().timeToNextStep() - elapsed;
+    if (wait <= 0) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000.0)))) handle(event);
+}
+
+void DesktopLoop::runDueSteps() {
+    const TimePoint t = now();
+    const double seconds = std::chrono::duration<double>(t - last_).count();
+    last_ = t;
+    input_.advanceTilt(seconds);
+    auto& director = Director::shared();
+    // Clearing a frame that is not shown costs little; the director says whether a step drew it.
+    frame_.beginFrame();
+    const int steps = director.advance(seconds, &frame_);
+    if (steps == 0 && !director.isPaused()) return;
+    frame_.endFrame();
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        trace("first frame");
+    }
+}
+
+}  // namespace jiffy::desktop

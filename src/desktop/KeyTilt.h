@@ -1,0 +1,33 @@
+#pragma once
+
+namespace jiffy::desktop {
+
+enum class Arrow { Left, Right, Up, Down };
+
+// The arrow keys as a tilt sensor. A held key leans the phone towards kFullTilt g on its axis in
+// kRampSeconds; released, the reading goes back to level at the same rate. Left/right lean x
+// (right edge down is positive), up/down lean y (up arrow lifts the top edge: negative). z keeps
+// the reading at 1 g, face up (negative).
+class KeyTilt {
+  public:
+    static constexpr double kFullTilt = 0.7;      // g
+    static constexpr double kRampSeconds = 0.25;  // from level to full tilt
+
+    void setArrow(Arrow arrow, bool held);
+    // Moves the reading towards where the held keys point. True when it moved.
+    bool advance(double seconds);
+    // True when the reading rests where the keys point.
+    bool isSettled() const;
+    double x() const { return x_; }
+    double y() const { return y_; }
+    double z() const;
+    // Where the held keys point.
+    double targetX() const;
+    double targetY() const;
+
+  private:
+    bool held_[4] = {false, false, false, false};
+    double x_ = 0, y_ = 0;
+};
+
+}  // namespace jiffy::desktop

@@ -1,0 +1,25 @@
+#include "host/AlertManager.h"
+
+#include "host/HostBridge.h"
+
+void AlertManager::showAlert(std::string_view title, std::string_view message, std::string_view tag,
+                             std::initializer_list<std::string_view> buttons) {
+    // A host without alerts simply shows nothing; the caller's observer then never fires.
+    jiffy::host::callVoid(
+        jiffy::kAlertDelegateClass, "showAlert",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {std::string(title), std::string(message), std::string(tag), joinButtonTitles(buttons)});
+}
+
+std::string AlertManager::joinButtonTitles(std::initializer_list<std::string_view> buttons) {
+    std::string joined;
+    bool first = true;
+    for (std::string_view title : buttons) {
+        if (!first) joined += ',';
+        joined += title;
+        first = false;
+    }
+    return joined;
+}
+
+void AlertManager::deleteManager() {}

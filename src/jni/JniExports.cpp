@@ -1,0 +1,220 @@
+// The library's entry points for a Java host: the game's own front class JiffyNative, and every
+// native callback of the host's classes under their exported names. The host calls all of them on
+// the game's main thread.
+#include <jni.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/Application.h"
+#include "engine/action/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Runtime.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/text/FontRegistry.h"
+#include "host/NativeCallbacks.h"
+#include "jni/JniHost.h"
+#include "jni/JniStrings.h"
+
+using namespace jiffy;
+
+namespace {
+
+// Touch phases as JiffyNative.touch numbers them.
+enum TouchPhase : jint { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
+
+struct Front {
+    std::unique_ptr<jni::JniHost> host;
+    // No surface here: frames are drawn into pixels nobody shows.
+    std::unique_ptr<eng::Canvas> canvas;
+    bool started = false;
+};
+
+Front& front() {
+    static Front held;
+    return held;
+}
+
+bool running() {
+    return front().started && !(front().host && front().host->hasEnded());
+}
+
+// Ends the game's services once: when the host destroys the game, or at the latest when the VM
+// exits (before the engine's singletons go, which would otherwise free scenes in the wrong order).
+void shutDown() {
+    Front& f = front();
+    if (!f.started) return;
+    f.started = false;
+    eng::stopRuntime();
+    HostBridge::install(nullptr);
+    f.host.reset();
+    f.canvas.reset();
+}
+
+// Exit handlers run in reverse order of registration, and each engine singleton registers its
+// destructor when first used. Making them all now puts shutDown before every one of them.
+void armShutDownAtExit() {
+    eng::Director::shared();
+    eng::ActionManager::shared();
+    eng::Scheduler::shared();
+    eng::TouchDispatcher::shared();
+    eng::NotificationCenter::shared();
+    eng::TextureCache::shared();
+    eng::SpriteFrameCache::shared();
+    eng::AnimationCache::shared();
+    eng::FontRegistry::shared();
+    eng::AudioEngine::shared();
+    eng::HttpClient::shared();
+    eng::KeyValueStore::shared();
+    eng::FileUtils::shared();
+    std::atexit(shutDown);
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    jni::JniHost::setVm(vm);
+    return JNI_VERSION_1_6;
+}
+
+// init(int width, int height, String packageDir, String saveDir): the surface in pixels. A second
+// call (the surface was made again) only takes the new size.
+JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_init(JNIEnv* env, jclass, jint width,
+                                                                      jint height, jstring packageDir,
+                                                                      jstring saveDir) {
+    Front& f = front();
+    f.canvas = eng::Canvas::offscreen(int(width), int(height));
+    eng::Director::shared().setFramePixels(int(width), int(height));
+    if (f.started) return JNI_TRUE;
+    eng::RuntimeConfig config;
+    config.packageRoot = jni::fromJavaString(env, packageDir);
+    config.saveDir = jni::fromJavaString(env, saveDir);
+    const eng::RuntimeStart start = eng::startRuntime(config);
+    if (!start.notice.empty()) eng::logLine(eng::LogLevel::Warning, "jiffy", start.notice);
+    if (!start.ok) {
+        eng::logLine(eng::LogLevel::Error, "jiffy", start.problem);
+        return JNI_FALSE;
+    }
+    f.host = std::make_unique<jni::JniHost>(jni::JniHost::vm());
+    HostBridge::install(f.host.get());
+    f.started = true;
+    Application::shared().launch();
+    armShutDownAtExit();
+    return JNI_TRUE;
+}
+
+// step(double seconds): the real time since the last call.
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_step(JNIEnv*, jclass, jdouble seconds) {
+    if (!running()) return;
+    eng::Canvas* canvas = front().canvas.get();
+    if (canvas) canvas->beginFrame();
+    eng::Director::shared().advance(double(seconds), canvas);
+    if (canvas) canvas->endFrame();
+}
+
+// touch(int phase, int id, float x, float y): x and y in surface pixels from the top left.
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_touch(JNIEnv*, jclass, jint phase, jint id,
+                                                                   jfloat x, jfloat y) {
+    if (!running()) return;
+    auto& director = eng::Director::shared();
+    auto& input = director.input();
+    const eng::Vec2 at = director.windowToDesign(float(x), float(y));
+    if (phase == kDown && !input.isFingerDown(id)) input.touchDown(id, at);
+    if (phase == kMove && input.isFingerDown(id)) input.touchMove(id, at);
+    if (phase == kUp && input.isFingerDown(id)) input.touchUp(id);
+    if (phase == kCancel && input.isFingerDown(id)) input.touchCancel(id);
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_back(JNIEnv*, jclass) {
+    if (running()) eng::Director::shared().input().backKey();
+}
+
+// tilt(float x, float y, float z): the accelerometer in g.
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_tilt(JNIEnv*, jclass, jfloat x, jfloat y,
+                                                                  jfloat z) {
+    if (running()) eng::Director::shared().input().setAcceleration(x, y, z);
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_pause(JNIEnv*, jclass) {
+    if (!running()) return;
+    eng::Director::shared().input().cancelAllTouches();
+    Application::shared().enterBackground();
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_resume(JNIEnv*, jclass) {
+    if (running()) Application::shared().enterForeground();
+}
+
+// The host is done with the game (its activity is destroyed): saves are flushed, services end.
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_destroy(JNIEnv*, jclass) {
+    shutDown();
+}
+
+// Whether the game still runs: false once the player chose to leave (the host then finishes).
+JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_isRunning(JNIEnv*, jclass) {
+    return running() ? JNI_TRUE : JNI_FALSE;
+}
+
+// --- The host's callbacks
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_AlertDelegate_OnClickListener(JNIEnv* env, jclass,
+                                                                               jstring tag, jint index) {
+    native::alertClicked(jni::fromJavaString(env, tag), int(index));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_HostDelegate_exitResponse(JNIEnv*, jclass, jint answer) {
+    native::exitResponse(int(answer));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_AdMobAdapter_AdMobCallback(JNIEnv*, jclass, jint event) {
+    native::adMobEvent(int(event));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_InMobiAdapter_InMobiCallback(JNIEnv*, jclass, jint event) {
+    native::inMobiEvent(int(event));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_MMediaAdapter_MMediaCallback(JNIEnv*, jclass, jint event) {
+    native::mMediaEvent(int(event));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_AdMoPubAdapter_AdMoPubCallBack(JNIEnv*, jclass, jint flag) {
+    native::moPubEvent(int(flag));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_AdMobclixAdapter_AdMobclixCallback(JNIEnv*, jclass,
+                                                                                    jint flag) {
+    native::mobclixEvent(int(flag));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_AdSmaatoAdapter_AdSmaatoCallback(JNIEnv*, jclass,
+                                                                                  jint flag) {
+    native::smaatoEvent(int(flag));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_AdTapitAdapter_AdTapitCallback(JNIEnv*, jclass, jint flag) {
+    native::tapitEvent(int(flag));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_FakeIntro_clickFakeIntro(JNIEnv*, jclass) {
+    native::fakeIntroClicked();
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_qihoo_QihooCallBack_doSdkLoginCallback(JNIEnv*, jclass,
+                                                                                        jint loggedIn) {
+    native::qihooLoginResult(int(loggedIn));
+}
+
+}  // extern "C"

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Screen.h"
+#include "engine/base/Geometry.h"
+
+namespace playtest {
+
+// The limits of a person, shared by every stage's strategy. They never change to suit a stage.
+struct Limits {
+    double lag;            // seconds: the screen reaches the player this late
+    double thinkScale;     // a choice or a sum takes 0.1..0.6 s x this
+    double tapsPerSecond;  // per finger
+    double timingSd;       // seconds: error when timing something seen coming
+};
+
+inline constexpr Limits kExpertLimits{0.25, 1.0, 7.0, 0.025};
+inline constexpr Limits kNoviceLimits{0.40, 2.5, 4.0, 0.070};
+
+// The player's fingers and tilt. Every action is queued for a moment of game time; fingers keep to
+// the tap rate of the limits.
+class Hands {
+  public:
+    struct Action {
+        double at;
+        enum class Kind { Down, Move, Up, Tilt, Back, Background, Foreground } kind;
+        int finger;
+        eng::Vec2 point;
+        double tiltX = 0, tiltY = 0, tiltZ = -1;
+    };
+
+    explicit Hands(double tapsPerSecond) : tapGap_(1.0 / tapsPerSecond) {}
+
+    // A tap of `finger` at `point`, no earlier than `at`; returns when it lands.
+    double tap(int finger, eng::Vec2 point, double at, double holdSeconds = 0.05);
+    // Holds `finger` down from `at` until release() is called.
+    double press(int finger, eng::Vec2 point, double at);
+    void move(int finger, eng::Vec2 point, double at);
+    void release(int finger, double at);
+    void tilt(double x, double y, double z, double at);
+    // The back key, and the app leaving for the background and coming back.
+    void lifeCycle(Action::Kind kind, double at);
+    // The earliest moment `finger` may start another tap.
+    double fingerFreeAt(int finger) const;
+    bool isHeld(int finger) const;
+
+    // Hands out what is due by `now`, in order.
+    std::vector<Action> takeDue(double now);
+    bool idle() const { return queue_.empty(); }
+    void clear();
+
+  private:
+    void push(Action action);
+    double tapGap_;
+    std::vector<Action> queue_;
+    std::map<int, double> freeAt_;
+    std::map<int, bool> held_;
+};
+
+// A scripted person. It sees only what `look` shows, late by its lag, and acts through its hands.
+// Getting through the card, the demonstration and the count-in is shared; a stage's strategy only
+// plays the rounds.
+class Player {
+  public:
+    Player(Limits limits, std::uint64_t seed);
+    virtual ~Player() = default;
+
+    // One step: `seen` is the screen as it was `lag` seconds ago; `now` is the present game time.
+    virtual void step(const Screen& seen, double now);
+    // The finger and life-cycle actions due by `now`.
+    virtual std::vector<Hands::Action> takeDue(double now) { return hands_.takeDue(now); }
+    Hands& hands() { return hands_; }
+    const Limits& limits() const { return limits_; }
+
+  protected:
+    // The rounds of the stage: called while the stage is playing (state 5) or between rounds (4).
+    virtual void playRounds(const Screen& seen, double now) = 0;
+    // Called while neither card, demonstration nor play is on screen (count-in, banner, overlays).
+    virtual void waitBetween(const Screen&, double) {}
+
+    // A thinking delay for a task of this difficulty, 0 (a glance) to 1 (a sum), in seconds.
+    double think(double difficulty);
+    // Timing error of something seen coming, in seconds (normal, the limits' deviation).
+    double timingError();
+    double uniform(double low, double high);
+    std::mt19937_64& random() { return random_; }
+
+  private:
+    bool handleCard(const Screen& seen, double now);
+
+    Limits limits_;
+    Hands hands_;
+    std::mt19937_64 random_;  // the player's own: it never draws from the game's generator
+    double busyUntil_ = 0;
+};
+
+// Every stage's strategy, by stage number and player name ("expert", "novice").
+using PlayerFactory = std::function<std::unique_ptr<Player>(Limits limits, std::uint64_t seed)>;
+void registerStrategy(int stage, PlayerFactory factory);
+// The player for a stage: "expert" and "novice" play its strategy, "idle" and "monkey" are the same
+// everywhere. Null when the stage has no strategy.
+std::unique_ptr<Player> makePlayer(const std::string& name, int stage, std::uint64_t seed);
+
+// Registers a stage's strategy from its own file: `static StrategyRegistrar r(7, make<Stage07Player>);`
+struct StrategyRegistrar {
+    StrategyRegistrar(int stage, PlayerFactory factory) { registerStrategy(stage, std::move(factory)); }
+};
+
+}  // namespace playtest
