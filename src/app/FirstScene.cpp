@@ -1,8 +1,8 @@
 #include "app/FirstScene.h"
 
-#include "engine/action/Actions.h"
 #include "core/SoundManager.h"
 #include "core/Utility.h"
+#include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelTTF.h"
 

@@ -23,7 +23,9 @@ GameApplication& GameApplication::shared() {
     return application;
 }
 
-GameApplication::~GameApplication() { SoundManager::deleteSoundManager(); }
+GameApplication::~GameApplication() {
+    SoundManager::deleteSoundManager();
+}
 
 bool GameApplication::launch() {
     if (launched_) return true;
@@ -73,4 +75,6 @@ void GameApplication::resumeAll() {
     director.resume();
 }
 
-void GameApplication::detectServerData() { DataManager::updateRemoteSetting(0); }
+void GameApplication::detectServerData() {
+    DataManager::updateRemoteSetting(0);
+}

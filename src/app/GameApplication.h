@@ -5,7 +5,7 @@
 // The application object: it sets up every core service at launch, in a fixed order, and carries
 // the director, the music and a running stage through the background and back.
 class GameApplication : public eng::Application {
-public:
+  public:
     static GameApplication& shared();
     ~GameApplication() override;
 
@@ -22,6 +22,6 @@ public:
 
     bool isLaunched() const { return launched_; }
 
-private:
+  private:
     bool launched_ = false;
 };

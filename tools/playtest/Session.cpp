@@ -176,6 +176,8 @@ void Session::addCommands() {
     };
     commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
     commands_["play"] = [this](const Words& w, const std::string&) { return play(w); };
+    commands_["open"] = [this](const Words& w, const std::string&) { return open(w); };
+    commands_["begin"] = [this](const Words& w, const std::string&) { return begin(w); };
 }
 
 // Screens on which a play is under way, and how a play can end.

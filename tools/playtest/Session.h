@@ -45,6 +45,9 @@ class Session {
     nlohmann::json shot(const Words& words);
     nlohmann::json launch();
     nlohmann::json play(const Words& words);
+    nlohmann::json open(const Words& words);
+    nlohmann::json openStage(int stage, bool arcade);
+    nlohmann::json begin(const Words& words);
     void perform(const std::vector<Hands::Action>& actions);
     nlohmann::json answerAlert(const Words& words);
 

@@ -1,0 +1,96 @@
+// The commands that open a screen directly and get a play going: open, begin.
+#include <algorithm>
+#include <string>
+
+#include "Look.h"
+#include "Session.h"
+#include "core/DataManager.h"
+#include "core/Utility.h"
+#include "engine/director/Director.h"
+#include "play/GameScene.h"
+
+namespace playtest {
+
+namespace {
+
+using json = nlohmann::json;
+
+json error(const std::string& why) { return {{"error", why}}; }
+
+constexpr int kArcadeLives = 3;
+constexpr double kBeginLimitSeconds = 60;
+constexpr int kStateDemo = 2;
+constexpr int kStatePlaying = 5;
+
+// Which pack lists the stage: 0, 1, or -1 for the two stages in neither.
+int packOf(int stage) {
+    for (int pack = 0; pack < 2; ++pack) {
+        const auto order = Utility::split(pack == 0 ? STAGE_ORDER_PACK0 : STAGE_ORDER_PACK1, ",");
+        if (std::find(order.begin(), order.end(), std::to_string(stage)) != order.end()) return pack;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Sets the saved values the menus would set for a play of the stage, then shows the play host.
+json Session::openStage(int stage, bool arcade) {
+    const int pack = packOf(stage);
+    DataManager::setBoolForKey(SAVE_KEY_EXTREME_PACK, pack == 1);
+    DataManager::setIntegerForKey(SAVE_KEY_GAME_MODE, arcade ? 0 : 1);
+    DataManager::setIntegerForKey(SAVE_KEY_CURRENT_STAGE, stage);
+    if (arcade) {
+        DataManager::setIntegerForKey(SAVE_KEY_ARCADE_STAGE, stage);
+        DataManager::setIntegerForKey(SAVE_KEY_ARCADE_LIVES, kArcadeLives);
+        DataManager::setStringForKey(SAVE_KEY_ARCADE_CLEARED, "");
+        DataManager::setStringForKey(SAVE_KEY_ARCADE_RESULTS, "");
+    }
+    eng::Director::shared().replaceScene(GameScene::scene());
+    steps(1);
+    return json::object();
+}
+
+json Session::open(const Words& w) {
+    if (!launched_) return error("open needs a launched game");
+    if (w.size() >= 3 && w[1] == "stage") {
+        int stage = 0;
+        try {
+            stage = std::stoi(w[2]);
+        } catch (...) {
+            return error("open stage N: N is a stage number");
+        }
+        if (stage < 1 || stage > 50) return error("stages are numbered 1 to 50");
+        if (w.size() == 3) return openStage(stage, false);
+        if (w.size() == 4 && w[3] == "arcade") return openStage(stage, true);
+        return error("open stage N [arcade]");
+    }
+    return error("open stage N [arcade], open ranking, open invite, open developer, open cleared N");
+}
+
+// Taps through card and demonstration; stops at the step in which the count-in ends.
+json Session::begin(const Words& w) {
+    if (w.size() != 1) return error("begin takes no arguments");
+    const double start = time();
+    bool tappedCard = false, tappedDemo = false;
+    while (time() - start < kBeginLimitSeconds) {
+        const Screen screen = captureScreen();
+        if (screen.stageState == kStatePlaying) return json::object();
+        if (screen.stageNumber == 0) return error("no stage is being played");
+        if (!tappedCard) {
+            if (const SeenNode* play = screen.find("title_btplay.png")) {
+                tappedCard = true;
+                run("tap " + std::to_string(play->center().x) + " " + std::to_string(play->center().y));
+                continue;
+            }
+        }
+        if (screen.stageState == kStateDemo && !tappedDemo) {
+            tappedDemo = true;
+            run("tap 160 300");
+            continue;
+        }
+        steps(1);
+    }
+    return error("the count-in did not end within a minute");
+}
+
+}  // namespace playtest
