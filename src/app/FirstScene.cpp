@@ -1,7 +1,8 @@
 #include "app/FirstScene.h"
 
 #include "engine/action/Actions.h"
-#include "engine/audio/AudioEngine.h"
+#include "core/SoundManager.h"
+#include "core/Utility.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelTTF.h"
 
@@ -21,11 +22,11 @@ eng::Scene* FirstScene::scene() {
 
 bool FirstScene::init() {
     const eng::Size size = contentSize();
-    eng::Sprite* background = eng::Sprite::create("boot_bg-mdpi.jpg");
+    eng::Sprite* background = Utility::createSprite<eng::Sprite>("boot_bg.jpg");
     background->setPosition(size.width / 2, size.height / 2);
     addChild(background, -1);
 
-    eng::Sprite* logo = eng::Sprite::create("boot_logo-zh-mdpi.png");
+    eng::Sprite* logo = Utility::createSprite<eng::Sprite>("boot_logo.png");
     logo->setPosition(size.width / 2, size.height * 0.62f);
     addChild(logo, 1, kLogoTag);
 
@@ -36,12 +37,11 @@ bool FirstScene::init() {
     addChild(hint, 1);
 
     setTouchEnabled(true);
-    eng::AudioEngine::shared().playMusic("boot_jingle.mp3", false);
     return true;
 }
 
 void FirstScene::touchesBegan(const eng::TouchSet&) {
-    eng::AudioEngine::shared().playEffect("gen_click.mp3");
+    SoundManager::playEffect("gen_click.mp3");
     eng::Node* logo = getChildByTag(kLogoTag);
     if (logo && logo->numberOfRunningActions() == 0)
         logo->runAction(eng::jumpBy(kHopTime, {0, 0}, kHopHeight, 1));

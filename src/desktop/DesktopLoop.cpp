@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Application.h"
+#include "app/GameApplication.h"
 #include "desktop/DesktopDialogKeys.h"
 #include "desktop/Trace.h"
 #include "engine/director/Director.h"
@@ -135,10 +135,10 @@ void DesktopLoop::updateLife() {
     if (away) {
         input_.releaseAll();
         Director::shared().deliverPendingInput();
-        jiffy::Application::shared().enterBackground();
+        GameApplication::shared().enterBackground();
         trace("background");
     } else {
-        jiffy::Application::shared().enterForeground();
+        GameApplication::shared().enterForeground();
         last_ = now();  // the time away never reaches the game
         trace("foreground");
     }

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "app/Application.h"
+#include "app/GameApplication.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopLoop.h"
 #include "desktop/DesktopOptions.h"
@@ -90,7 +90,7 @@ int play(const DesktopOptions& options) {
     DesktopHost host({.musicOn = options.musicOn, .saveDir = saveDirOf(options), .openLink = {}});
     if (startServices(package, options)) {
         jiffy::HostBridge::install(&host);
-        jiffy::Application::shared().launch();
+        GameApplication::shared().launch();
         code = DesktopLoop(*window, host).run();
     }
     eng::stopRuntime();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/Application.h"
+#include "app/GameApplication.h"
 #include "engine/action/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -110,7 +110,7 @@ JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_init(JNIEnv* en
     f.host = std::make_unique<jni::JniHost>(jni::JniHost::vm());
     HostBridge::install(f.host.get());
     f.started = true;
-    Application::shared().launch();
+    GameApplication::shared().launch();
     armShutDownAtExit();
     return JNI_TRUE;
 }
@@ -150,11 +150,11 @@ JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_tilt(JNIEnv*, jclas
 JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_pause(JNIEnv*, jclass) {
     if (!running()) return;
     eng::Director::shared().input().cancelAllTouches();
-    Application::shared().enterBackground();
+    GameApplication::shared().enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_resume(JNIEnv*, jclass) {
-    if (running()) Application::shared().enterForeground();
+    if (running()) GameApplication::shared().enterForeground();
 }
 
 // The host is done with the game (its activity is destroyed): saves are flushed, services end.

@@ -40,19 +40,18 @@ std::function<void()>& resumeAllHandler() {
 }
 
 // The host's fake intro starts a play through this, as the card's play button does.
-const bool enterStageHookInstalled = [] {
-    jiffy::setEnterStageHook([](eng::Node* node) {
-        auto* host = dynamic_cast<GameScene*>(node);
-        if (host) host->enterStage();
-        return host != nullptr;
-    });
-    return true;
-}();
+bool enterStageOfPlayHost(eng::Node* node) {
+    auto* host = dynamic_cast<GameScene*>(node);
+    if (host) host->enterStage();
+    return host != nullptr;
+}
 
 }  // namespace
 
 GameScene::GameScene() {
     for (const char* sound : kDropSounds) SoundManager::preloadEffect(sound);
+    // Whenever a play host exists, the host's fake intro can reach it.
+    jiffy::setEnterStageHook(&enterStageOfPlayHost);
 }
 
 GameScene::~GameScene() {

@@ -148,13 +148,12 @@ TEST_F(HttpTest, AnAnswerThatIsNotASettingsDocumentIsAFailedDownload) {
 TEST_F(HttpTest, WithoutAnAddressNothingLeavesTheMachine) {
     setenv("JIFFY_SETTINGS_SERVER", "", 1);
     setenv("JIFFY_GEO_SERVER", "", 1);
-    test::EventRecorder events;
     testing::internal::CaptureStderr();
     requestSettings();
     ProjUtil::detectCountry();
     awaitAnswers();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(events.namesOf(eng::EventKind::Http).empty());
+    EXPECT_TRUE(events.requests.empty());
     EXPECT_NE(log.find("999 fail tag"), std::string::npos);
     EXPECT_NE(log.find("HTTP_TAG_LOCAL_STR fail tag"), std::string::npos);
     EXPECT_EQ(log.find(kGeoKey), std::string::npos);

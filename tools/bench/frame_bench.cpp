@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "app/Application.h"
+#include "app/GameApplication.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Canvas.h"
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         std::fputs(fmt::format("frame_bench: {}\n", start.problem).c_str(), stderr);
         return 1;
     }
-    jiffy::Application::shared().launch();
+    GameApplication::shared().launch();
     auto& director = eng::Director::shared();
 
     eng::NullRenderer none;

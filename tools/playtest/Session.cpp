@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "Look.h"
-#include "app/Application.h"
+#include "app/GameApplication.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -155,13 +155,13 @@ void Session::addCommands() {
         if (w.size() != 1 || !launched_) return error("background needs a launched game and no arguments");
         eng::Director::shared().input().cancelAllTouches();
         steps(1);
-        jiffy::Application::shared().enterBackground();
+        GameApplication::shared().enterBackground();
         steps(1);
         return json::object();
     };
     commands_["foreground"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1 || !launched_) return error("foreground needs a launched game and no arguments");
-        jiffy::Application::shared().enterForeground();
+        GameApplication::shared().enterForeground();
         steps(1);
         return json::object();
     };
@@ -250,10 +250,10 @@ void Session::perform(const std::vector<Hands::Action>& actions) {
                 break;
             case Hands::Action::Kind::Background:
                 input.cancelAllTouches();
-                jiffy::Application::shared().enterBackground();
+                GameApplication::shared().enterBackground();
                 break;
             case Hands::Action::Kind::Foreground:
-                jiffy::Application::shared().enterForeground();
+                GameApplication::shared().enterForeground();
                 break;
         }
     }
@@ -262,7 +262,7 @@ void Session::perform(const std::vector<Hands::Action>& actions) {
 json Session::launch() {
     if (launched_) return error("already launched");
     launched_ = true;
-    jiffy::Application::shared().launch();
+    GameApplication::shared().launch();
     steps(1);
     return json::object();
 }

@@ -88,6 +88,11 @@ HttpClient::~HttpClient() {
     shutdown();
 }
 
+// What tools are told of a request: the address without its query, which may carry a key.
+std::string addressWithoutQuery(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 HttpClient& HttpClient::shared() {
     static HttpClient client;
     return client;
@@ -97,7 +102,7 @@ void HttpClient::send(HttpRequest request) {
     const std::uint64_t id = nextId_++;
     waiting_[id] = Waiting{request.tag, std::move(request.callback), std::move(request.target)};
     if (!hasWebScheme(request.url)) return failSoon(id, "only http and https addresses are fetched");
-    reportEvent(EventKind::Http, request.url);
+    reportEvent(EventKind::Http, addressWithoutQuery(request.url));
     if (offline_) return failSoon(id, "offline");
     startWorker();
     std::lock_guard lock(mutex_);

@@ -55,6 +55,9 @@ struct HttpRequest {
 // - shutdown() (also run by the destructor) stops the worker, aborting a transfer in flight, and drops
 //   undelivered callbacks. A later send() starts the worker again. Fronts call it before main returns,
 //   so that targets are released while the engine is still whole.
+// The address as tools see it: without the query or fragment, where keys may travel.
+std::string addressWithoutQuery(const std::string& url);
+
 class HttpClient {
   public:
     HttpClient();

@@ -201,7 +201,7 @@ TEST_F(HttpClientTest, OfflineFailsAtNextDispatchWithoutTouchingTheNetwork) {
     const int hitsBefore = hits_;
     std::optional<eng::HttpResponse> answer;
     eng::HttpRequest request;
-    request.url = url("/ok");
+    request.url = url("/ok?key=0123abcd&format=json");
     request.callback = [&](const eng::HttpResponse& response) { answer = response; };
     client.send(std::move(request));
     EXPECT_FALSE(answer);
@@ -211,6 +211,7 @@ TEST_F(HttpClientTest, OfflineFailsAtNextDispatchWithoutTouchingTheNetwork) {
     EXPECT_EQ(answer->error, "offline");
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(hits_, hitsBefore);
+    // Tools see the address without its query, where a key may travel.
     EXPECT_EQ(events.namesOf(eng::EventKind::Http), std::vector{url("/ok")});
 }
 

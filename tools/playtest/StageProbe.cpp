@@ -1,0 +1,36 @@
+// Lets `look` tell the stage on screen: the play host's stage number and the stage's state.
+#include "Look.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
+#include "play/GameScene.h"
+#include "play/StageLayer.h"
+
+namespace playtest {
+
+namespace {
+
+// The play host is the running scene's layer in stage mode, and a child of the arcade screen.
+const GameScene* findPlayHost(const eng::Node* node, int depth) {
+    if (!node) return nullptr;
+    if (const auto* host = dynamic_cast<const GameScene*>(node)) return host;
+    if (depth == 0) return nullptr;
+    for (const eng::Node* child : node->children())
+        if (const GameScene* host = findPlayHost(child, depth - 1)) return host;
+    return nullptr;
+}
+
+StageProbe probeStage() {
+    const GameScene* host = findPlayHost(eng::Director::shared().runningScene(), 2);
+    if (!host) return {};
+    const StageLayer* stage = host->getStage();
+    return {host->getStageNumber(), stage ? int(stage->gameStatus) : -1};
+}
+
+const bool installed = [] {
+    setStageProbe(probeStage);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace playtest
