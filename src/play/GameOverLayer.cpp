@@ -38,17 +38,17 @@ struct Difficulty {
 constexpr std::array<Difficulty, 4> kDifficulties{{
     {"ALL EASY",
      {154, 0, 0, 255},
-     "EASY WAS EASY?\nNOW TRY DOODLE DASH,\nOUR RUNNING GAME\n",
-     "promo_game01.png"},
+     "EASY WAS EASY?\nNOW TRY DOG DASH,\nOUR RUNNING GAME\n",
+     "cleared_game01.png"},
     {"ALL NORMAL", {202, 95, 0, 255}, "", ""},
     {"ALL HARD",
      {31, 115, 25, 255},
-     "HARD? NO PROBLEM.\nNOW TRY SNAP STACK,\nOUR TOWER GAME\n",
-     "promo_game03.png"},
+     "HARD? NO PROBLEM.\nNOW TRY GRANNY GOLF,\nOUR PUTTING GAME\n",
+     "cleared_game03.png"},
     {"ALL INSANE",
      {31, 115, 25, 255},
-     "INSANE HANDS!\nPUT THEM TO WORK IN\nPOCKET CHEF\n",
-     "promo_game04.png"},
+     "INSANE HANDS!\nKEEP THEM BUSY IN\nWHISTLE RUSH\n",
+     "cleared_game04.png"},
 }};
 
 const Difficulty& difficultyRow(int difficulty) {
@@ -115,7 +115,8 @@ void GameOverLayer::showClearedBanner(int difficulty) {
 
 void GameOverLayer::freeTitle1WordOut(eng::Node* banner) {
     banner->removeFromParent(true);
-    auto* text = eng::LabelBMFont::create(difficultyRow(int(difficulty_)).promotionText, kPromotionFont);
+    auto* text = eng::LabelBMFont::create(difficultyRow(int(difficulty_)).promotionText, kPromotionFont, 0,
+                                          eng::TextAlignment::Center);
     text->setAnchorPoint({0.5f, 1});
     text->setScale(1.25f);
     const float closeBottom =

@@ -28,6 +28,7 @@ constexpr eng::Color4B kGround{124, 190, 22, 255};
 constexpr eng::Color3B kCardInk{134, 55, 1};
 constexpr eng::Color3B kMarkInk{6, 23, 2};
 constexpr float kButtonRowHeight = 0.1041667f;  // of the screen height
+constexpr float kButtonRowHeightOnTablets = 0.087890625f;
 constexpr const char* kCardTextFont = "cartoonist_133px.fnt";
 constexpr const char* kMarkFont = "BigNoodleTitling_120px.fnt";
 constexpr float kPrepareDelay = 0.1f;  // s after entering before the stage is made
@@ -77,7 +78,10 @@ void InstructionLayer::buildButtonRow() {
         playButton_->setAnchorPoint({0, 1});
         playButton_->setPosition(0, D::H());
         const float height = playButton_->boundingBox().size.height;
-        if (height > 0) scale = kButtonRowHeight * D::H() / height;
+        const std::string target(D::getTargetResource().nameView());
+        const float row =
+            target == "R_iPad2" || target == "R_iPad3" ? kButtonRowHeightOnTablets : kButtonRowHeight;
+        if (height > 0) scale = row * D::H() / height;
         playButton_->setScale(scale);
         addChild(playButton_, 1);
     }

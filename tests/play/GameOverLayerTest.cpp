@@ -33,10 +33,10 @@ class GameOverLayerTest : public screentest::ScreenTest {
         ScreenTest::SetUp();
         picture("bt_close.png", 40, 40);
         picture("bt_download.png", 80, 40);
-        picture("promo_game01.png", 200, 150);
+        picture("cleared_game01.png", 200, 150);
         jiffy::HostBridge::install(&host);
         Utility::setStageSelectSceneMaker(&stageSelect);
-        ::setenv("JIFFY_PROMO_LINK_EASY", "https://example.org/doodle-dash", 1);
+        ::setenv("JIFFY_PROMO_LINK_EASY", "https://example.org/dog-dash", 1);
     }
     void TearDown() override {
         ::unsetenv("JIFFY_PROMO_LINK_EASY");
@@ -88,7 +88,7 @@ TEST_F(GameOverLayerTest, TheEasyPageOpensItsConfiguredStorePage) {
     const eng::Rect box = layer->downloadButton()->boundingBox();
     EXPECT_FLOAT_EQ(box.maxX(), D::CX() + 100);
     tap(box.midX(), box.midY());
-    EXPECT_EQ(host.opened, std::vector<std::string>{"https://example.org/doodle-dash"});
+    EXPECT_EQ(host.opened, std::vector<std::string>{"https://example.org/dog-dash"});
     EXPECT_FALSE(isLoading(layer));       // the screen stays
     ::unsetenv("JIFFY_PROMO_LINK_EASY");  // an empty link opens nothing
     wait(2);

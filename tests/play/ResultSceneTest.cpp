@@ -127,10 +127,16 @@ TEST_F(ResultSceneTest, TheCountClimbsGradeByGradeAndEndsOnThePassScreen) {
     EXPECT_FLOAT_EQ(result->firstButton()->position().y, 0.65f * 60);
     EXPECT_FLOAT_EQ(result->firstButton()->position().x, 48);
     EXPECT_FLOAT_EQ(result->secondButton()->position().x, 160);
-    tapOn(result->firstButton());
-    tapOn(result->firstButton());  // the second tap finds touches off
-    step();
+    // Two fingers on retry in one event: the first leaves and switches touches off for the second.
+    const eng::Rect retry = Utility::getBoundingBox(result->firstButton());
+    auto& input = eng::Director::shared().input();
+    input.touchDown(1, retry.center());
+    input.touchDown(2, retry.center());
+    eng::NullRenderer none;
+    eng::Director::shared().step(none);
     EXPECT_NE(runningLayer<GameScene>(), nullptr);
+    const auto heard = effects();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "gen_click.mp3"), 1);
 }
 
 TEST_F(ResultSceneTest, ABetterStarredBestGetsItsShowUnlessATapComesFirst) {
