@@ -69,7 +69,13 @@ std::string packageDir() {
 
 }  // namespace
 
-Session::Session(SessionOptions options) : options_(std::move(options)) {
+// The virtual clock starts on a day of its own for each seed: the game seeds its generator with the
+// time at launch, so the seed picks the game's draws as well as the players'.
+constexpr double kClockStart = 1.7e9;
+constexpr double kSecondsPerSeed = 86400;
+
+Session::Session(SessionOptions options)
+    : options_(std::move(options)), clock_(kClockStart + kSecondsPerSeed * double(options_.seed % 100000)) {
     std::string saveDir = options_.saveDir;
     if (saveDir.empty()) {
         char pattern[] = "/tmp/playtest-XXXXXX";
@@ -81,7 +87,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     jiffy::HostBridge::install(&host_);
     setAlertProbe([this] { return host_.openAlert(); });
     eng::Random::shared().seed(options_.seed);
-    const auto start = eng::startRuntime({packageDir(), saveDir, /*silent=*/true, /*offline=*/true});
+    const auto start = eng::startRuntime({options_.packageDir.empty() ? packageDir() : options_.packageDir,
+                                          saveDir, /*silent=*/true, /*offline=*/true});
     if (!start.ok) eng::logLine(eng::LogLevel::Error, "playtest", start.problem);
     if (!start.notice.empty()) eng::logLine(eng::LogLevel::Warning, "playtest", start.notice);
     eng::Director::shared().setFramePixels(640, 1066);
@@ -200,9 +207,11 @@ json Session::play(const Words& w) {
     if (!isPlayScreen(seen.screen)) return error("play starts from the banner or later, on a play's screen");
     std::unique_ptr<Player> player = makePlayer(w[1], seen.stageNumber, options_.seed);
     if (!player) return error("no player " + w[1] + " for stage " + std::to_string(seen.stageNumber));
+    return playWith(std::move(player), w[1] == "monkey");
+}
 
+json Session::playWith(std::unique_ptr<Player> player, bool monkey) {
     const double start = time();
-    const bool monkey = w[1] == "monkey";
     std::deque<Screen> history;
     while (time() - start < kPlayLimitSeconds) {
         history.push_back(captureScreen());

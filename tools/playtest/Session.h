@@ -18,6 +18,7 @@ struct SessionOptions {
     std::string saveDir;  // empty: a temporary folder, removed at the end
     std::uint64_t seed = 1;
     bool window = false;
+    std::string packageDir;  // empty: the package beside the program
 };
 
 // One run of the game on a virtual clock. Each command line gets one JSON answer.
@@ -30,6 +31,9 @@ class Session {
 
     // Runs one command line; malformed or ill-timed commands answer {"error": ...} and change nothing.
     nlohmann::json run(const std::string& line);
+
+    // Plays with a player of the caller's making (tests' scripted players), as `play` does.
+    nlohmann::json playWith(std::unique_ptr<Player> player, bool monkey = false);
 
     // Advances the game by whole steps on the virtual clock.
     void steps(int count);

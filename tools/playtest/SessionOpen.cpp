@@ -15,7 +15,9 @@ namespace {
 
 using json = nlohmann::json;
 
-json error(const std::string& why) { return {{"error", why}}; }
+json error(const std::string& why) {
+    return {{"error", why}};
+}
 
 constexpr int kArcadeLives = 3;
 constexpr double kBeginLimitSeconds = 60;

@@ -1,8 +1,10 @@
-// Lets `look` tell the stage on screen: the play host's stage number and the stage's state.
+// Lets `look` tell the stage on screen (the play host's stage number and the stage's state), and
+// `play` the score and stars of the result screen.
 #include "Look.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "play/GameScene.h"
+#include "play/ResultScene.h"
 #include "play/StageLayer.h"
 
 namespace playtest {
@@ -26,8 +28,19 @@ StageProbe probeStage() {
     return {host->getStageNumber(), stage ? int(stage->gameStatus) : -1};
 }
 
+// The result screen is the running scene's first layer.
+ResultProbe probeResult() {
+    const eng::Scene* scene = eng::Director::shared().runningScene();
+    if (!scene) return {};
+    for (const eng::Node* child : scene->children())
+        if (const auto* result = dynamic_cast<const ResultScene*>(child))
+            return {result->outcome().score, result->outcome().stars};
+    return {};
+}
+
 const bool installed = [] {
     setStageProbe(probeStage);
+    setResultProbe(probeResult);
     return true;
 }();
 

@@ -31,7 +31,7 @@ constexpr float kShortestFall = 1.0f;
 // Eggs of one wave start at heights spread over this share of the screen.
 constexpr float kHighestOffset = 0.25f;
 constexpr float kLowestOffset = 0.0f;
-constexpr int kOffsetSteps = 17;
+constexpr int kOffsetSteps = 17;  // k/17 of the spread for k = 0..17: one for each egg after the first
 // Gaps between waves, in seconds.
 constexpr float kStartGap = 0.9f;
 constexpr float kGapFactor = 0.92f;
@@ -43,7 +43,7 @@ constexpr float kInstantFailDelay = 0.35f;
 // Points: 10 for a catch on the line, one less for every 10 units of a 480-high screen above it.
 constexpr float kMissPenalty = -3;
 constexpr float kScreenUnits = 480;
-constexpr float kOnTheLine = 0.5f;     // units
+constexpr float kOnTheLine = 0.5f;      // units
 constexpr float kBelowTheLine = 11.5f;  // units an uncaught egg falls past the line
 constexpr float kPopupScale = 0.3f;
 
@@ -102,7 +102,8 @@ void Stage01::buildLane(int lane) {
     l.figure = jiffy::makeSprite("01_normal.png");
     l.figure->setAnchorPoint({0.5f, 0});
     const eng::Size figure = l.figure->contentSize();
-    l.figure->setPosition(l.background->x() - 0.01f * figure.width, buttonSize_.height - 0.05f * figure.height);
+    l.figure->setPosition(l.background->x() - 0.01f * figure.width,
+                          buttonSize_.height - 0.05f * figure.height);
     addChild(l.figure, -1);
 
     l.hand = jiffy::makeSprite("01_holdhand.png");
@@ -125,7 +126,9 @@ void Stage01::buildLane(int lane) {
     }
 }
 
-float Stage01::eggHeight() const { return lanes_[0].egg ? lanes_[0].egg->contentSize().height : 0; }
+float Stage01::eggHeight() const {
+    return lanes_[0].egg ? lanes_[0].egg->contentSize().height : 0;
+}
 
 // --- an attempt
 
@@ -182,8 +185,9 @@ void Stage01::fillWaves() {
 void Stage01::fillOffsets() {
     eggOffsets_.clear();
     const float H = D::H();
-    for (int k : shuffled(0, kOffsetSteps - 1))
-        eggOffsets_.push_back((kLowestOffset + (kHighestOffset - kLowestOffset) * float(k) / (kOffsetSteps - 1)) * H);
+    for (int k : shuffled(0, kOffsetSteps))
+        eggOffsets_.push_back(
+            (kLowestOffset + (kHighestOffset - kLowestOffset) * float(k) / (kOffsetSteps - 1)) * H);
     eggOffsets_.push_front(kLowestOffset * H);
 }
 
@@ -233,7 +237,9 @@ void Stage01::dropEgg(Lane& lane, int laneIndex, float wait, float fallSeconds) 
                                       eng::call([this, laneIndex] { dropHead(laneIndex); })));
 }
 
-void Stage01::playDropSound() { SoundManager::playEffect("go.mp3"); }
+void Stage01::playDropSound() {
+    SoundManager::playEffect("go.mp3");
+}
 
 // --- taps
 
@@ -246,8 +252,9 @@ void Stage01::stageClick(eng::Vec2 location) {
 
 bool Stage01::anyEggFullyInView() const {
     const float highest = D::H() - 1.5f * eggHeight();
-    return std::any_of(lanes_.begin(), lanes_.end(),
-                       [highest](const Lane& lane) { return lane.egg->isVisible() && lane.egg->y() <= highest; });
+    return std::any_of(lanes_.begin(), lanes_.end(), [highest](const Lane& lane) {
+        return lane.egg->isVisible() && lane.egg->y() <= highest;
+    });
 }
 
 void Stage01::checkAnswerBtnIndex(int laneIndex) {
@@ -284,7 +291,8 @@ void Stage01::showCatch(const Lane& lane, float units, int points) {
     flash->setPosition(left, 0);
     addChild(flash, 2);
     addEffect(flash);
-    flash->runAction(eng::sequence(eng::fadeOut(0.15f), eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
+    flash->runAction(
+        eng::sequence(eng::fadeOut(0.15f), eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
 
     eng::LayerColor* bar = eng::LayerColor::create({255, 255, 255, 150});
     const float barHeight = units * H / kScreenUnits;
@@ -313,7 +321,9 @@ void Stage01::settleEgg(const char* sound) {
     scheduleOnce(&Stage01::passRoundLater, kWaveEndDelay);
 }
 
-void Stage01::passRoundLater(float) { displayPassRound(); }
+void Stage01::passRoundLater(float) {
+    displayPassRound();
+}
 
 // --- an egg on a face
 
@@ -353,10 +363,13 @@ void Stage01::showMiss(const Lane& lane) {
         penalty->setVisible(false);
     }
     for (eng::Node* node : {static_cast<eng::Node*>(bad), static_cast<eng::Node*>(penalty)})
-        node->runAction(eng::sequence(eng::delay(0.5f), eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
+        node->runAction(
+            eng::sequence(eng::delay(0.5f), eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
 }
 
-void Stage01::delayInstantFail(float) { instantFail(kFailReason); }
+void Stage01::delayInstantFail(float) {
+    instantFail(kFailReason);
+}
 
 // --- between waves and at the end
 
@@ -392,9 +405,13 @@ void Stage01::displayPassRound() {
     }
 }
 
-void Stage01::startNextWave(float) { startToPlay(); }
+void Stage01::startNextWave(float) {
+    startToPlay();
+}
 
-void Stage01::passGame(float) { displayPassGame(); }
+void Stage01::passGame(float) {
+    displayPassGame();
+}
 
 void Stage01::displayPassGame() {
     if (gameStatus != GAME_STATUS_PLAYING) return;
@@ -418,24 +435,35 @@ void Stage01::resume() {
     StageLayer::resume();
 }
 
-void Stage01::addEffect(eng::Node* node) { effects_.emplace_back(node); }
+void Stage01::addEffect(eng::Node* node) {
+    effects_.emplace_back(node);
+}
 
 void Stage01::removeTarget(eng::Node* node) {
     std::erase_if(effects_, [node](const eng::Ref<eng::Node>& effect) { return effect.get() == node; });
     node->removeFromParent();
 }
 
-void Stage01::startTutorial() { StageLayer::startTutorial(); }
+void Stage01::startTutorial() {
+    StageLayer::startTutorial();
+}
 
-void Stage01::stopTutorial() { StageLayer::stopTutorial(); }
+void Stage01::stopTutorial() {
+    StageLayer::stopTutorial();
+}
 
-void Stage01::delayToCheckAnswer() { armDeferredJudge(&Stage01::checkAnswer, 0.2f); }
+void Stage01::delayToCheckAnswer() {
+    armDeferredJudge(&Stage01::checkAnswer, 0.2f);
+}
 
 void Stage01::checkAnswer(float dt) {
     if (!deferredJudgeDue(&Stage01::checkAnswer, dt)) return;
-    if (stageCounter < 0) displayFail();
-    else if (stageCounter == 0 && !lanes_[0].waves.empty()) displayPassRound();
-    else if (stageCounter == 0) displayPassGame();
+    if (stageCounter < 0)
+        displayFail();
+    else if (stageCounter == 0 && !lanes_[0].waves.empty())
+        displayPassRound();
+    else if (stageCounter == 0)
+        displayPassGame();
 }
 
 void Stage01::displayFail() {
@@ -444,4 +472,6 @@ void Stage01::displayFail() {
     scheduleOnce(&Stage01::goPassLater, kPassDelay);
 }
 
-void Stage01::goPassLater(float) { goPass(); }
+void Stage01::goPassLater(float) {
+    goPass();
+}

@@ -62,7 +62,7 @@ class Stage01 : public StageLayer {
     void goPassLater(float dt);
 
     std::array<Lane, 3> lanes_;
-    std::deque<float> eggOffsets_;                // points above the lowest egg, one per egg
+    std::deque<float> eggOffsets_;              // points above the lowest egg, one per egg
     std::vector<eng::Ref<eng::Node>> effects_;  // verdicts, flashes, bars, labels: paused and reset
     eng::Size buttonSize_;
     float catchLine_ = 0;  // y of an egg's centre resting on the catch line

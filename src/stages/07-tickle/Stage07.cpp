@@ -26,7 +26,9 @@ constexpr int kDemoRapidTaps = 3;
 constexpr int kFeetPoses = 3;
 constexpr const char* kLaneLetters = "RYB";
 
-std::string countdownText(float seconds) { return fmt::format("{:03.1f}", seconds); }
+std::string countdownText(float seconds) {
+    return fmt::format("{:03.1f}", seconds);
+}
 
 }  // namespace
 
@@ -118,7 +120,9 @@ void Stage07::goNextRound() {
     scheduleOnce(&Stage07::passRoundLater, kHopInterval);
 }
 
-void Stage07::passRoundLater(float) { displayPassRound(); }
+void Stage07::passRoundLater(float) {
+    displayPassRound();
+}
 
 // Between two hops the feet are away for one step.
 void Stage07::displayPassRound() {
@@ -126,7 +130,9 @@ void Stage07::displayPassRound() {
     scheduleOnce(&Stage07::hopLater, 0);
 }
 
-void Stage07::hopLater(float) { goNextRound(); }
+void Stage07::hopLater(float) {
+    goNextRound();
+}
 
 // --- the countdown
 
@@ -150,7 +156,9 @@ void Stage07::finalTimerCountDown(float dt) {
     showTimeLeft();
 }
 
-void Stage07::showTimeLeft() { countdown_->setString(countdownText(timeLeft_)); }
+void Stage07::showTimeLeft() {
+    countdown_->setString(countdownText(timeLeft_));
+}
 
 // --- taps
 
@@ -177,8 +185,9 @@ void Stage07::displayStickTickle() {
     const float angle = eng::degreesToRadians(float(eng::Random::shared().next() % 361));
     const float reach = 0.48f * feetWidth();
     bigFeather_->runAction(eng::fadeOut(0.5f));
-    bigFeather_->runAction(eng::sequence(eng::moveTo(0.05f, {jiffy::laneCentreX(stageCounter), feetHeight_}),
-                                         eng::moveBy(0.1f, {std::cos(angle) * reach, std::sin(angle) * reach})));
+    bigFeather_->runAction(
+        eng::sequence(eng::moveTo(0.05f, {jiffy::laneCentreX(stageCounter), feetHeight_}),
+                      eng::moveBy(0.1f, {std::cos(angle) * reach, std::sin(angle) * reach})));
 }
 
 void Stage07::checkAnswer() {
@@ -225,8 +234,14 @@ void Stage07::displayPassGame() {
     scheduleOnce(&Stage07::passGameLater, kPassDelay);
 }
 
-void Stage07::passGameLater(float) { goPass(); }
+void Stage07::passGameLater(float) {
+    goPass();
+}
 
-void Stage07::startTutorial() { StageLayer::startTutorial(); }
+void Stage07::startTutorial() {
+    StageLayer::startTutorial();
+}
 
-void Stage07::stopTutorial() { StageLayer::stopTutorial(); }
+void Stage07::stopTutorial() {
+    StageLayer::stopTutorial();
+}
