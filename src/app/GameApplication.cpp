@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include <cmath>
+#include <vector>
 
 #include "app/FirstScene.h"
 #include "core/D.h"
@@ -11,6 +12,9 @@
 #include "engine/director/Director.h"
 #include "host/ConnectCheckManager.h"
 #include "host/ProjUtil.h"
+#include "play/GameScene.h"
+#include "play/PauseLayer.h"
+#include "play/StageLayer.h"
 #include "social/FBManager.h"
 
 namespace {
@@ -43,6 +47,7 @@ bool GameApplication::launch() {
     SoundManager::setVolumeMusic(SOUND_VOLUME(DataManager::getIntegerForKey(SAVE_KEY_MUSIC_LEVEL)));
     SoundManager::setVolumeEffect(SOUND_VOLUME(DataManager::getIntegerForKey(SAVE_KEY_EFFECT_LEVEL)));
     SoundManager::preloadEffect(kClickSound);
+    GameScene::setResumeAllHandler(&GameApplication::resumeAll);
     ConnectCheckManager::initConnectCheckManager();
     FBManager::initFB();
     FBManager::setIsAppOpen(true);
@@ -52,13 +57,51 @@ bool GameApplication::launch() {
     return true;
 }
 
+namespace {
+
+// The running scene's direct children that are play hosts, in order. A play inside the arcade screen
+// is that screen's child and is not among them.
+std::vector<GameScene*> playHostsOnScreen() {
+    std::vector<GameScene*> hosts;
+    if (eng::Scene* scene = eng::Director::shared().runningScene())
+        for (eng::Node* child : scene->children())
+            if (auto* host = dynamic_cast<GameScene*>(child)) hosts.push_back(host);
+    return hosts;
+}
+
+PauseLayer* pauseOverlayOf(GameScene* host) {
+    for (eng::Node* child : host->children())
+        if (auto* overlay = dynamic_cast<PauseLayer*>(child)) return overlay;
+    return nullptr;
+}
+
+}  // namespace
+
 void GameApplication::enterBackground() {
+    for (GameScene* host : playHostsOnScreen()) {
+        const StageLayer* stage = host->getStage();
+        if (!stage || stage->gameStatus <= GAME_STATUS_TUTORIAL) continue;
+        // Only the first host whose play is past the card; one held by an ad stays as it is.
+        const PauseLayer* overlay = pauseOverlayOf(host);
+        if (!overlay || !overlay->stopFlag()) host->pause(false);
+        break;
+    }
     stopAll();
     SoundManager::pauseBackgroundMusic();
 }
 
 void GameApplication::enterForeground() {
-    resumeAll();
+    const std::vector<GameScene*> hosts = playHostsOnScreen();
+    if (hosts.empty()) {
+        resumeAll();
+    } else if (PauseLayer* overlay = pauseOverlayOf(hosts.front())) {
+        // The overlay stays and the stage stays paused until the player resumes it.
+        if (!overlay->stopFlag()) resumeAll();
+    } else {
+        resumeAll();
+        const StageLayer* stage = hosts.front()->getStage();
+        if (stage && stage->gameStatus > GAME_STATUS_TUTORIAL) hosts.front()->pause(false);
+    }
     SoundManager::resumeBackgroundMusic();
     detectServerData();
 }

@@ -21,8 +21,12 @@ using playtest::SeenNode;
 constexpr playtest::Limits kExact{0, 0, 60, 0};
 constexpr float kButtonRowY = 40;
 
-int laneOfX(float x) { return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2; }
-float laneX(int lane) { return 320.0f * float(2 * lane + 1) / 6; }
+int laneOfX(float x) {
+    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
+}
+float laneX(int lane) {
+    return 320.0f * float(2 * lane + 1) / 6;
+}
 
 // Taps a lane's button whenever `when` says so for what is on screen.
 class Script : public Player {
@@ -52,7 +56,8 @@ Script::Rule catchEggsAt(std::function<float(float catchLine, float eggHeight)> 
     return [height, lanes](const Screen& seen, double now, Script& script) {
         const SeenNode* line = seen.find("01_line.png");
         std::array<const SeenNode*, 3> eggs{};
-        for (const SeenNode* egg : seen.findAll("01_egg.png")) eggs[std::size_t(laneOfX(egg->center().x))] = egg;
+        for (const SeenNode* egg : seen.findAll("01_egg.png"))
+            eggs[std::size_t(laneOfX(egg->center().x))] = egg;
         for (int i = 0; i < 3; ++i) {
             Lane& lane = (*lanes)[std::size_t(i)];
             const SeenNode* egg = eggs[std::size_t(i)];
@@ -146,7 +151,8 @@ TEST_P(StageRules, ScriptEarnsWhatTheRulesSay) {
         EXPECT_DOUBLE_EQ(outcome.value("score", -1.0), c.score) << outcome.dump();
         EXPECT_EQ(outcome.value("stars", -1), c.stars) << outcome.dump();
     }
-    EXPECT_EQ(session.run("events").dump().find("\"missing\""), std::string::npos) << "a needed asset is missing";
+    EXPECT_EQ(session.run("events").dump().find("\"missing\""), std::string::npos)
+        << "a needed asset is missing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRules, ::testing::ValuesIn(kCases),

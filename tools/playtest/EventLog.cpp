@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/director/Director.h"
+#include "Look.h"
 
 namespace playtest {
 
@@ -23,7 +23,7 @@ const char* eventKindName(eng::EventKind kind) {
 }
 
 void EventLog::record(eng::EventKind kind, std::string_view name) {
-    const double time = std::round(eng::Director::shared().gameTime() * 1000) / 1000;
+    const double time = std::round(sessionTime() * 1000) / 1000;
     pending_.push_back({{"time", time}, {"kind", eventKindName(kind)}, {"name", std::string(name)}});
     if (kind == eng::EventKind::Missing) missing_.emplace_back(name);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 
@@ -80,13 +81,25 @@ std::function<std::optional<SeenAlert>()>& alertProbe() {
 }
 }  // namespace
 
+namespace {
+double sessionStart = 0;
+}  // namespace
+
+void setSessionStart(double clockSeconds) {
+    sessionStart = clockSeconds;
+}
+
+double sessionTime() {
+    return eng::Clock::current().now() - sessionStart;
+}
+
 void setAlertProbe(std::function<std::optional<SeenAlert>()> probe) {
     alertProbe() = std::move(probe);
 }
 
 Screen captureScreen() {
     Screen screen;
-    screen.time = eng::Director::shared().gameTime();
+    screen.time = sessionTime();
     if (const eng::Scene* scene = eng::Director::shared().runningScene()) {
         for (const eng::Node* child : scene->children())
             if (dynamic_cast<const eng::Layer*>(child)) {

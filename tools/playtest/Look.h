@@ -13,6 +13,11 @@ class Node;
 
 namespace playtest {
 
+// Seconds of the session's virtual clock since it began: it runs on while the game is stopped in the
+// background, unlike the director's game time.
+double sessionTime();
+void setSessionStart(double clockSeconds);
+
 // What is on screen now: the running scene's first layer and its visible nodes in drawing order.
 Screen captureScreen();
 

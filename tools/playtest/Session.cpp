@@ -83,6 +83,7 @@ Session::Session(SessionOptions options)
         saveDir = tempDir_;
     }
     eng::Clock::install(&clock_);
+    setSessionStart(clock_.now());
     eng::EventSink::install(&events_);
     jiffy::HostBridge::install(&host_);
     setAlertProbe([this] { return host_.openAlert(); });
@@ -108,7 +109,7 @@ Session::~Session() {
 }
 
 double Session::time() const {
-    return eng::Director::shared().gameTime();
+    return sessionTime();
 }
 
 void Session::steps(int count) {
@@ -207,18 +208,21 @@ json Session::play(const Words& w) {
     if (!isPlayScreen(seen.screen)) return error("play starts from the banner or later, on a play's screen");
     std::unique_ptr<Player> player = makePlayer(w[1], seen.stageNumber, options_.seed);
     if (!player) return error("no player " + w[1] + " for stage " + std::to_string(seen.stageNumber));
-    return playWith(std::move(player), w[1] == "monkey");
+    return playWith(std::move(player));
 }
 
-json Session::playWith(std::unique_ptr<Player> player, bool monkey) {
+json Session::playWith(std::unique_ptr<Player> player) {
     const double start = time();
     std::deque<Screen> history;
     while (time() - start < kPlayLimitSeconds) {
         history.push_back(captureScreen());
         const Screen& now = history.back();
+        if (history.size() > 1 && history[history.size() - 2].screen != now.screen)
+            eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: {} -> {}", now.time,
+                     history[history.size() - 2].screen, now.screen);
         // The monkey starts again whenever a play ends; the others end with it.
-        if (!isPlayScreen(now.screen) &&
-            !(monkey && (now.screen == kResultScreen || now.screen == kFailScreen))) {
+        const bool ended = now.screen == kResultScreen || now.screen == kFailScreen;
+        if (!isPlayScreen(now.screen) && !(ended && player->restartsEndedPlays())) {
             json outcome = {{"outcome", now.screen == kResultScreen ? "result"
                                         : now.screen == kFailScreen ? "failed"
                                                                     : "left"},
@@ -233,7 +237,12 @@ json Session::playWith(std::unique_ptr<Player> player, bool monkey) {
         const double lag = player->limits().lag;
         while (history.size() > 1 && history[1].time <= now.time - lag) history.pop_front();
         player->step(history.front(), time());
-        perform(player->takeDue(time()));
+        const auto due = player->takeDue(time());
+        for (const Hands::Action& action : due)
+            if (action.kind == Hands::Action::Kind::Down)
+                eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: finger {} down at {:.0f} {:.0f}",
+                         time(), action.finger, action.point.x, action.point.y);
+        perform(due);
         steps(1);
     }
     return {{"outcome", "stuck"}, {"seconds", std::round((time() - start) * 10) / 10}};

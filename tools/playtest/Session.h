@@ -33,7 +33,7 @@ class Session {
     nlohmann::json run(const std::string& line);
 
     // Plays with a player of the caller's making (tests' scripted players), as `play` does.
-    nlohmann::json playWith(std::unique_ptr<Player> player, bool monkey = false);
+    nlohmann::json playWith(std::unique_ptr<Player> player);
 
     // Advances the game by whole steps on the virtual clock.
     void steps(int count);

@@ -1,4 +1,5 @@
 #include <array>
+#include <deque>
 
 #include "players/Player.h"
 
@@ -11,9 +12,14 @@ namespace {
 constexpr double kMonkeySeconds = 60;
 constexpr eng::Size kFrame{320, 533};
 // Buttons that leave the play; the monkey never touches them.
-constexpr std::array kLeaving = {"bt_home.png", "bt_setting.png"};
+constexpr std::array kLeaving = {"bt_home.png",        "bt_setting.png",    "FBrank_button02.png",
+                                 "fail_button01.png",  "fail_button03.png", "Instant_button01.png",
+                                 "arcade_button04.png"};
 // Buttons that start a play again after it ended (result and fail screens).
-constexpr std::array kRetries = {"FBrank_button01.png", "fail_button01.png"};
+constexpr std::array kRetries = {"FBrank_button01.png", "arcade_button06.png"};
+constexpr Limits kMonkeyLimits{0, 1.0, 7.0, 0.025};
+constexpr const char* kPauseOverlay = "pause_bg.jpeg";
+constexpr float kPauseButtonBand = 150;  // points from the bottom
 constexpr const char* kPauseButton = "stage_button01.png";
 constexpr const char* kRetryButton = "stage_button02.png";
 constexpr const char* kResumeButton = "bt_resume.png";
@@ -30,13 +36,21 @@ class MonkeyPlayer : public Player {
         if (now - start_ >= kMonkeySeconds && expert_) {
             if (!handedOver_) handOver(seen, now);
             retryIfPending(seen, now);
-            if (now >= expertFrom_ + 0.5) expert_->step(seen, now);
+            history_.push_back(seen);
+            while (history_.size() > 1 && history_[1].time <= seen.time - expert_->limits().lag)
+                history_.pop_front();
+            if (!retryPending_ && now >= expertFrom_ + 0.5) {
+                expertPlays_ = true;
+                expert_->step(history_.front(), now);
+            }
             return;
         }
         if (now < nextAction_) return;
         nextAction_ = now + uniform(0.05, 0.5);
         act(seen, now);
     }
+
+    bool restartsEndedPlays() const override { return !expertPlays_; }
 
     std::vector<Hands::Action> takeDue(double now) override {
         auto due = hands().takeDue(now);
@@ -52,6 +66,8 @@ class MonkeyPlayer : public Player {
 
   private:
     bool nearLeavingButton(const Screen& seen, eng::Vec2 point) const {
+        // The pause overlay's buttons slide in along the bottom: keep clear of that band while it shows.
+        if (seen.find(kPauseOverlay) && point.y < kPauseButtonBand) return true;
         for (const char* name : kLeaving)
             for (const SeenNode* node : seen.findAll(name))
                 if (node->box.grown(34, 34).containsPoint(point)) return true;
@@ -107,18 +123,33 @@ class MonkeyPlayer : public Player {
         retryPending_ = true;
     }
 
-    // Between hand-over and the expert's first move, retry once so the expert starts a fresh play.
+    // Between hand-over and the expert's first move, retry once so the expert starts a fresh play:
+    // on the stage, or on the screen that ended it.
     void retryIfPending(const Screen& seen, double now) {
-        if (!retryPending_ || now < expertFrom_) return;
-        retryPending_ = false;
-        if (const SeenNode* retry = seen.find(kRetryButton)) hands().tap(0, retry->center(), now);
+        if (!retryPending_ || now < expertFrom_ || hands().fingerFreeAt(0) > now) return;
+        if (seen.find(kResumeButton)) {
+            tapIfVisible(seen, kResumeButton, now);
+            return;
+        }
+        for (const char* retry : kRetries)
+            if (const SeenNode* node = seen.find(retry)) {
+                hands().tap(0, node->center(), now);
+                retryPending_ = false;
+                return;
+            }
+        if (const SeenNode* retry = seen.find(kRetryButton)) {
+            hands().tap(0, retry->center(), now);
+            retryPending_ = false;
+        }
     }
 
     std::unique_ptr<Player> expert_;
+    std::deque<Screen> history_;  // for the expert's late view
     double start_ = -1;
     double nextAction_ = 0;
     double expertFrom_ = 0;
     bool handedOver_ = false;
+    bool expertPlays_ = false;
     bool retryPending_ = false;
 };
 

@@ -77,6 +77,8 @@ class Player {
     virtual std::vector<Hands::Action> takeDue(double now) { return hands_.takeDue(now); }
     Hands& hands() { return hands_; }
     const Limits& limits() const { return limits_; }
+    // True while the player starts a play again whenever one ends (the monkey's random minute).
+    virtual bool restartsEndedPlays() const { return false; }
 
   protected:
     // The rounds of the stage: called while the stage is playing (state 5) or between rounds (4).

@@ -19,8 +19,12 @@ constexpr float kFaceBelowLine = 11.5f * kScreenHeight / 480;
 // How far from failing the tap is aimed, in deviations of the player's timing.
 constexpr double kSafety = 3.0;
 
-int laneOfX(float x) { return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2; }
-float laneX(int lane) { return 320.0f * float(2 * lane + 1) / 6; }
+int laneOfX(float x) {
+    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
+}
+float laneX(int lane) {
+    return 320.0f * float(2 * lane + 1) / 6;
+}
 
 class Stage01Player : public Player {
   public:
@@ -52,7 +56,8 @@ class Stage01Player : public Player {
         const float y = egg->center().y;
         // An egg that waits above the screen has not started its fall: only moving heights count.
         if (!track.heights.empty() && y >= track.heights.back().second) track.heights.clear();
-        if (track.heights.empty() || track.heights.back().first < seenAt) track.heights.emplace_back(seenAt, y);
+        if (track.heights.empty() || track.heights.back().first < seenAt)
+            track.heights.emplace_back(seenAt, y);
         // The first height may be from before the fall began within that step: measure after it.
         if (track.planned || track.heights.size() < 7) return;
         const auto& [t0, y0] = track.heights[track.heights.size() - 6];
@@ -63,7 +68,8 @@ class Stage01Player : public Player {
         const float catchLine = lineCentre + 0.5f * egg->box.size.height;
         const float face = catchLine - kFaceBelowLine;
         // Aim for the catch line, but never so late that an unsteady tap lets the egg through.
-        const float aim = std::max(catchLine - 0.5f * kFaceBelowLine, face + float(kSafety * limits().timingSd * speed));
+        const float aim =
+            std::max(catchLine - 0.5f * kFaceBelowLine, face + float(kSafety * limits().timingSd * speed));
         const double reach = t1 + (y1 - aim) / speed;
         const double at = reach + timingError();
         if (at < now) return;
