@@ -78,8 +78,8 @@ Session::Session(SessionOptions options)
     : options_(std::move(options)), clock_(kClockStart + kSecondsPerSeed * double(options_.seed % 100000)) {
     std::string saveDir = options_.saveDir;
     if (saveDir.empty()) {
-        char pattern[] = "/tmp/playtest-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) tempDir_ = made;
+        std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
+        if (const char* made = mkdtemp(pattern.data())) tempDir_ = made;
         saveDir = tempDir_;
     }
     eng::Clock::install(&clock_);
