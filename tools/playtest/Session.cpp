@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -116,8 +117,10 @@ void Session::steps(int count) {
     eng::NullRenderer none;
     for (int i = 0; i < count; ++i) {
         clock_.advance(eng::Director::kStep);
-        if (eng::Director::shared().isAnimating() && !eng::Director::shared().isPaused())
+        if (eng::Director::shared().isAnimating() && !eng::Director::shared().isPaused()) {
             eng::Director::shared().step(none);
+            stepSeconds_.push_back(eng::Director::shared().lastStepSeconds());
+        }
     }
 }
 
@@ -184,6 +187,18 @@ void Session::addCommands() {
     };
     commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
     commands_["play"] = [this](const Words& w, const std::string&) { return play(w); };
+    // How long the game's steps took since the last `stats`: for the budgets, never for tests.
+    commands_["stats"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1) return error("stats takes no arguments");
+        std::vector<double> taken = std::exchange(stepSeconds_, {});
+        json answer = {{"steps", taken.size()}};
+        if (!taken.empty()) {
+            std::sort(taken.begin(), taken.end());
+            answer["worst_step_ms"] = taken.back() * 1000;
+            answer["p99_step_ms"] = taken[std::min(taken.size() - 1, taken.size() * 99 / 100)] * 1000;
+        }
+        return answer;
+    };
     commands_["open"] = [this](const Words& w, const std::string&) { return open(w); };
     commands_["begin"] = [this](const Words& w, const std::string&) { return begin(w); };
 }

@@ -62,6 +62,7 @@ class Session {
     RecordingHost host_;
     std::map<std::string, Handler> commands_;
     bool launched_ = false;
+    std::vector<double> stepSeconds_;  // wall time of each step since the last `stats`
 };
 
 }  // namespace playtest
