@@ -112,6 +112,91 @@ Script::Rule noTaps() {
     return [](const Screen&, double, Script&) {};
 }
 
+// --- stage 2: curtain photos
+
+// Photographs each girl `perGirl` times in every ordinary round and the left girl `finalLeft`
+// times in the last one (three girls). With `robotsToo` every robot is photographed once a round;
+// with `oneRobot`, a single robot once in the whole play, after the first round's girls.
+Script::Rule photograph(int perGirl, int finalLeft, bool robotsToo, bool oneRobot) {
+    struct Round {
+        std::array<int, 3> taps{};
+        bool robotDone = false;
+    };
+    auto round = std::make_shared<Round>();
+    auto rounds = std::make_shared<int>(0);
+    return [=](const Screen& seen, double now, Script& script) {
+        std::array<int, 3> kind{-1, -1, -1};  // 1 a girl, 0 a robot, -1 hidden
+        const SeenNode* left = seen.find("02_drapes_left.png");
+        const SeenNode* right = seen.find("02_drapes_right.png");
+        const bool open =
+            left && right && left->box.origin.x + left->box.size.width <= 0 && right->box.origin.x >= 320;
+        if (!open || seen.stageState != 5) {
+            if (round->taps != std::array<int, 3>{} || round->robotDone) ++*rounds;
+            *round = {};
+            return;
+        }
+        for (const SeenNode& node : seen.nodes) {
+            const bool girl = node.picture.rfind("02_girl", 0) == 0;
+            if (girl || node.picture.rfind("02_robot", 0) == 0)
+                kind[std::size_t(laneOfX(node.center().x))] = girl;
+        }
+        const bool last = kind == std::array<int, 3>{1, 1, 1};
+        for (int lane = 0; lane < 3; ++lane) {
+            int& taps = round->taps[std::size_t(lane)];
+            const int wanted = kind[std::size_t(lane)] == 1 ? (last ? (lane == 0 ? finalLeft : 0) : perGirl)
+                                                            : (robotsToo ? 1 : 0);
+            if (taps < wanted && script.hands().fingerFreeAt(lane) <= now) {
+                script.tapLane(lane, now);
+                ++taps;
+            }
+        }
+        if (oneRobot && *rounds == 0 && !round->robotDone) {
+            int girlTaps = 0, girls = 0;
+            for (int lane = 0; lane < 3; ++lane)
+                if (kind[std::size_t(lane)] == 1) ++girls, girlTaps += round->taps[std::size_t(lane)];
+            for (int lane = 0; lane < 3 && girlTaps == girls * perGirl; ++lane)
+                if (kind[std::size_t(lane)] == 0 && script.hands().fingerFreeAt(lane) <= now) {
+                    script.tapLane(lane, now);
+                    round->robotDone = true;
+                    break;
+                }
+        }
+    };
+}
+
+// --- stage 3: ice-cream cones
+
+// Fills each cone from its dashed rings: all scoops but the last of each cone at once, and the
+// last of every cone together, `lastAfter` seconds after the round was first seen, so that every
+// round lasts the same. `extra` scoops more go on the left cone; with `leftOnly` only the left
+// cone is filled.
+Script::Rule fillCones(double lastAfter, int extra, bool leftOnly) {
+    struct Round {
+        bool planned = false;
+        bool sawScoops = false;
+    };
+    auto state = std::make_shared<Round>();
+    return [=](const Screen& seen, double now, Script& script) {
+        std::array<int, 3> rings{};
+        int scoops = 0, ringCount = 0;
+        for (const SeenNode& node : seen.nodes) {
+            if (node.picture.rfind("03_dashed", 0) == 0)
+                ++rings[std::size_t(laneOfX(node.center().x))], ++ringCount;
+            if (node.picture.rfind("03_ice", 0) == 0) ++scoops;
+        }
+        if (scoops > 0) state->sawScoops = true;
+        if (seen.stageState != 5 || ringCount == 0 || scoops > 0 || (state->planned && !state->sawScoops))
+            return;
+        state->planned = true;
+        state->sawScoops = false;
+        for (int lane = 0; lane < (leftOnly ? 1 : 3); ++lane) {
+            const int count = rings[std::size_t(lane)] + (lane == 0 ? extra : 0);
+            for (int i = 0; i + 1 < count; ++i) script.tapLane(lane, now);  // each finger keeps its pace
+            script.hands().tap(lane, {laneX(lane), kButtonRowY}, now + lastAfter, 1.0 / 60);
+        }
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -133,6 +218,30 @@ const StageCase kCases[] = {
     {"tickle_once_a_hop", 7, false, [] { return tapEachHop(false); }, "result", 7, 0},
     {"tickle_misses_are_free", 7, false, [] { return tapEachHop(true); }, "result", 0, 0},
     {"tickle_nothing", 7, false, noTaps, "result", 0, 0},
+    // Stage 2: 15 girls in the ordinary rounds, then three in the last, whose photos count a
+    // third each; MIN 35, MAX 140, so the stars start at 35, 56, 77, 98, 119, 140.
+    // Five of each girl: 15 x 5 = 75 points, and 5 of the left girl at the end: 5/3, cut to 76.
+    {"photos_five_a_girl", 2, false, [] { return photograph(5, 5, false, false); }, "result", 76, 2},
+    // One of each, and the left girl once at the end: 15 + 1/3, cut to 15.
+    {"photos_one_a_girl", 2, false, [] { return photograph(1, 1, false, false); }, "result", 15, 0},
+    {"photos_robot_fails", 2, false, [] { return photograph(1, 1, true, false); }, "failed", 0, 0},
+    // Arcade: a robot costs a point but never goes below 0 ...
+    {"photos_only_robots_in_arcade", 2, true, [] { return photograph(0, 0, true, false); }, "result", 0, 0},
+    // ... and after the first round's girls it costs exactly one: 75 - 1 + 5/3, cut to 75.
+    {"photos_one_robot_in_arcade", 2, true, [] { return photograph(5, 5, false, true); }, "result", 75, 2},
+    // Stage 3: eight rounds (the seven triples, then one of three last ones); MIN 26 s, MAX 12 s.
+    // The script's last scoops land 30 steps (0.5 s) after its first, which lands one step into
+    // the round; the judge ticks every 3 steps from the tap that armed it and runs at the fifth
+    // tick after that tap, 0.2 s and up to one tick later: the round's timer stops at 46 steps
+    // (47 in the first round, whose timer starts in the count-in's last step). 47 + 7 x 46 = 369
+    // steps = 6.15 s, which the timer's float steps sum to just under: cut to 6.14, six stars.
+    {"cones_filled_exactly", 3, false, [] { return fillCones(0.5, 0, false); }, "result", 6.14f, 6},
+    // One scoop too many on the left cone while the others are still empty: the judge fails it.
+    {"cones_over_full_fails", 3, false, [] { return fillCones(0.5, 1, true); }, "failed", 0, 0},
+    // Arcade: every round over-full on the left, each 2 s dearer and never repeated: the same
+    // 6.15 s plus 8 x 2 s = 22.15 s (summed in another order, this time not under), two stars
+    // (23.2 s and 26 s reached). Scores are the game's floats.
+    {"cones_over_full_in_arcade", 3, true, [] { return fillCones(0.5, 1, false); }, "result", 22.15f, 2},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};

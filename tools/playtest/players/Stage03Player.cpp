@@ -1,0 +1,69 @@
+// Stage 3: count the dashed rings on each cone, then drop exactly that many scoops on it, the two
+// thumbs taking turns.
+#include <array>
+#include <string>
+
+#include "players/Player.h"
+
+namespace playtest {
+
+namespace {
+
+constexpr float kButtonRowY = 40;
+constexpr int kThumbs = 2;
+constexpr double kCounting = 0.6;  // up to five rings on three cones: close to a sum
+
+int laneOfX(float x) {
+    return x < 0.33f * 320 ? 0 : x < 0.67f * 320 ? 1 : 2;
+}
+float laneX(int lane) {
+    return 320.0f * float(2 * lane + 1) / 6;
+}
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+class Stage03Player : public Player {
+  public:
+    using Player::Player;
+
+  protected:
+    void playRounds(const Screen& seen, double now) override {
+        std::array<int, 3> rings{};
+        int scoops = 0, ringCount = 0;
+        for (const SeenNode& node : seen.nodes) {
+            if (startsWith(node.picture, "03_dashed")) {
+                ++rings[std::size_t(laneOfX(node.center().x))];
+                ++ringCount;
+            } else if (startsWith(node.picture, "03_ice")) {
+                ++scoops;
+            }
+        }
+        if (scoops > 0) sawScoops_ = true;
+        // A plan whose scoops never came (a retry or a pause swallowed the taps) is made again.
+        const bool lost = planned_ && !sawScoops_ && hands().idle() && now > lastTap_ + limits().lag + 0.3;
+        if (ringCount == 0 || scoops > 0 || (planned_ && !sawScoops_ && !lost)) return;
+        // Empty cones with their outlines: a new round.
+        planned_ = true;
+        sawScoops_ = false;
+        const double halfGap = 0.5 / limits().tapsPerSecond;
+        double at = now + think(kCounting);
+        int k = 0;
+        for (int lane = 0; lane < 3; ++lane)
+            for (int i = 0; i < rings[std::size_t(lane)]; ++i, ++k)
+                lastTap_ = hands().tap(k % kThumbs, {laneX(lane), kButtonRowY}, at + double(k) * halfGap);
+    }
+
+  private:
+    bool planned_ = false;
+    bool sawScoops_ = false;
+    double lastTap_ = 0;
+};
+
+const StrategyRegistrar registrar(3, [](Limits limits, std::uint64_t seed) {
+    return std::make_unique<Stage03Player>(limits, seed);
+});
+
+}  // namespace
+
+}  // namespace playtest
