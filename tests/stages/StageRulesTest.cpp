@@ -3,9 +3,12 @@
 // by adding its scripts and rows to the table below.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Session.h"
 #include "players/Player.h"
@@ -266,5 +269,126 @@ TEST_P(StageRules, ScriptEarnsWhatTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRules, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// --- stages 8 and 9
+
+// Stage 8: what the wheels' pointers show, by each wheel's turn in 60-degree steps.
+constexpr std::array<std::array<bool, 3>, 6> kWheelLanes = {{{false, true, false},
+                                                             {false, false, true},
+                                                             {false, true, true},
+                                                             {true, false, true},
+                                                             {true, true, false},
+                                                             {true, false, false}}};
+constexpr std::array<int, 6> kWheelCounts = {5, 6, 1, 2, 3, 4};
+
+int wheelTurn(float degrees) {
+    return ((int(std::lround(degrees / 60)) % 6) + 6) % 6;
+}
+
+enum class WheelTaps { Exact, OneTooMany, WrongLane, TwoLanes };
+
+// Once the wheels stop, taps one lane one tap a step, two fingers taking turns: the count, one more,
+// or the first tap in a lane the colour does not allow (or the count split over two lanes, where the
+// colour allows two; until such a sector comes, the count in one lane).
+Script::Rule tapTheWheels(WheelTaps how) {
+    auto read = std::make_shared<bool>(false);
+    return [how, read](const Screen& seen, double now, Script& script) {
+        if (seen.stageState == 4) *read = false;
+        if (seen.stageState != 5 || *read) return;
+        const SeenNode* colours = seen.find("08_left.png");
+        const SeenNode* numbers = seen.find("08_right.png");
+        if (!colours || !numbers) return;
+        *read = true;
+        const auto& allowed = kWheelLanes[std::size_t(wheelTurn(colours->rotation))];
+        const int count = kWheelCounts[std::size_t(wheelTurn(-numbers->rotation))];
+        std::vector<int> lanes;
+        for (int lane = 0; lane < 3; ++lane)
+            if (allowed[std::size_t(lane)] != (how == WheelTaps::WrongLane)) lanes.push_back(lane);
+        std::vector<int> taps(std::size_t(count + (how == WheelTaps::OneTooMany ? 1 : 0)), lanes.front());
+        if (how == WheelTaps::WrongLane) taps.resize(1);
+        if (how == WheelTaps::TwoLanes && lanes.size() > 1) taps = {lanes[0], lanes[1]};
+        // A hair early, so that no rounding of the clock puts a tap into the following step.
+        for (std::size_t i = 0; i < taps.size(); ++i)
+            script.hands().tap(int(i % 2), {laneX(taps[i]), kButtonRowY}, now + double(i) / 60 - 1e-4,
+                               1.0 / 60);
+    };
+}
+
+// Stage 9: waits for the hands to come to rest after their pumps (two still looks, or a shape
+// other than the resting fist), then presses the lane `pick` chooses from the right one and the
+// throw's number, `delay` seconds later.
+Script::Rule callTheThrows(std::function<int(int rightLane, int throwIndex)> pick, double delay) {
+    struct State {
+        bool pumping = false;
+        int still = 0;
+        int throwIndex = 0;
+    };
+    auto state = std::make_shared<State>();
+    return [pick, delay, state](const Screen& seen, double now, Script& script) {
+        const std::array<std::string, 3> shapes = {"09_hand02.png", "09_hand01.png", "09_hand03.png"};
+        auto shapeOf = [&shapes](const std::string& picture) {
+            for (int i = 0; i < 3; ++i)
+                if (picture == shapes[std::size_t(i)]) return i;
+            return -1;
+        };
+        const SeenNode* red = nullptr;
+        const SeenNode* blue = nullptr;
+        for (const SeenNode& node : seen.nodes)
+            if (shapeOf(node.picture) >= 0) (node.center().x < 160 ? red : blue) = &node;
+        if (!red || !blue) return;
+        if (red->rotation != 0 || blue->rotation != 0) {
+            state->pumping = true;
+            state->still = 0;
+            return;
+        }
+        if (!state->pumping) return;
+        const int r = shapeOf(red->picture), b = shapeOf(blue->picture);
+        if (++state->still < 2 && r == 0 && b == 0) return;
+        state->pumping = false;
+        const int right = (r + 1) % 3 == b ? 0 : (b + 1) % 3 == r ? 2 : 1;
+        const int lane = pick(right, state->throwIndex++);
+        if (lane >= 0) script.hands().tap(lane, {laneX(lane), kButtonRowY}, now + delay, 1.0 / 60);
+    };
+}
+
+Script::Rule callRightAtOnce() {
+    return callTheThrows([](int right, int) { return right; }, 0);
+}
+
+// Stage 8: each wheel shows 0 to 2 twice and 3 to 5 once, so a play asks for 1, 2, 3, 1, 2, 3, 4, 5
+// and 6 taps: 27 taps. The count is reached in the step that takes the last tap; the clock ran from
+// the step in which the right wheel stopped, one step of 1/60 s for each tap: 27 / 60 = 0.45 s, cut
+// to 0.45 (MAX 8: S). A tap too many, a wrong lane or two lanes in the first round end a stage-mode
+// play; in arcade mode a wrong first tap costs 3 s plus its one step: 9 x 3.0167 = 27.15 s, no star.
+// (The scores are the float sums the game keeps, so the table holds them as floats.)
+// Stage 9: twenty throws; a call one step after the reveal is under 0.4 s: 20 x 6 = 120 (MAX 75: S).
+// Called 0.5 s late, each is +4: 80. All wrong: -3 each, never below 0: 0. Wrong on the first throw
+// only: 0, then 19 x 6 = 114. No call: the time-out ends a stage-mode play; in arcade mode each of
+// the twenty throws scores nothing, 0.
+const StageCase kWheelsAndThrowsCases[] = {
+    {"wheels_exact_count_at_once", 8, false, [] { return tapTheWheels(WheelTaps::Exact); }, "result", 0.45f,
+     6},
+    {"wheels_one_tap_too_many_fails", 8, false, [] { return tapTheWheels(WheelTaps::OneTooMany); }, "failed",
+     0, 0},
+    {"wheels_wrong_lane_fails", 8, false, [] { return tapTheWheels(WheelTaps::WrongLane); }, "failed", 0, 0},
+    {"wheels_two_lanes_fail", 8, false, [] { return tapTheWheels(WheelTaps::TwoLanes); }, "failed", 0, 0},
+    {"wheels_exact_count_in_arcade", 8, true, [] { return tapTheWheels(WheelTaps::Exact); }, "result", 0.45f,
+     6},
+    {"wheels_wrong_lane_in_arcade_costs_3_s", 8, true, [] { return tapTheWheels(WheelTaps::WrongLane); },
+     "result", 27.15f, 0},
+    {"throws_called_right_at_once", 9, false, callRightAtOnce, "result", 120, 6},
+    {"throws_called_right_half_a_second_late", 9, false,
+     [] { return callTheThrows([](int right, int) { return right; }, 0.5); }, "result", 80, 6},
+    {"throws_all_called_wrong_never_below_zero", 9, false,
+     [] { return callTheThrows([](int right, int) { return (right + 1) % 3; }, 0); }, "result", 0, 0},
+    {"throws_first_call_wrong_costs_nothing", 9, false,
+     [] { return callTheThrows([](int right, int i) { return i == 0 ? (right + 1) % 3 : right; }, 0); },
+     "result", 114, 6},
+    {"throws_no_call_times_out", 9, false, noTaps, "failed", 0, 0},
+    {"throws_no_call_in_arcade_scores_nothing", 9, true, noTaps, "result", 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(WheelsAndThrows, StageRules, ::testing::ValuesIn(kWheelsAndThrowsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
