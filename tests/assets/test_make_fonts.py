@@ -131,6 +131,25 @@ shadow = { dx = 0, dy = 1, colour = "#2b1a17" }
                 self.assertLessEqual(g["x"] + g["width"], page.width)
                 self.assertLessEqual(g["y"] + g["height"], page.height)
 
+    def test_a_letter_drawn_as_a_sign_has_the_sign_s_glyph(self):
+        # "u" stands for the division sign in an equation's text.
+        self.build(TABLE.split("[[font]]")[0] + """
+[[font]]
+name = "signs"
+face = "text"
+size = 20
+chars = "u\u00f7x"
+colour = "#ffffff"
+draw_as = { u = "\u00f7" }
+""")
+        fnt = os.path.join(self.out, "signs.fnt")
+        chars, _, _, _ = parse_fnt(fnt)
+        divide, letter = chars[0xF7], chars[ord("u")]
+        self.assertEqual({k: divide[k] for k in ("width", "height", "xadvance")},
+                         {k: letter[k] for k in ("width", "height", "xadvance")})
+        self.assertTrue(np.array_equal(self.compose("u", fnt)[0], self.compose("\u00f7", fnt)[0]))
+        self.assertFalse(np.array_equal(self.compose("u", fnt)[0], self.compose("x", fnt)[0]))
+
     def test_tables_that_cannot_be_built_fail_naming_the_fault(self):
         cases = [
             ("missing glyph", TABLE.replace('chars = "AVWxy.1"', 'chars = "A眼😀"'), ["'Plain_200px'", "U+1F600"]),

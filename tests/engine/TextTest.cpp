@@ -169,6 +169,19 @@ TEST_F(Labels, MenuActivatesOnUpInsideOnly) {
     input.touchUp(3);
     steps(2);
     EXPECT_EQ(pressed, 1);
+
+    // Scaled to nothing (popping up), it covers no point: neither its centre nor a point near the
+    // frame's corner, which an identity fallback would map inside it.
+    item->setEnabled(true);
+    item->setScale(0);
+    for (const eng::Vec2 point : {centre, eng::Vec2{2, 2}}) {
+        input.touchDown(4, point);
+        steps(1);
+        EXPECT_FALSE(item->isSelected());
+        input.touchUp(4);
+        steps(1);
+    }
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

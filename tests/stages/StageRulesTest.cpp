@@ -3,6 +3,7 @@
 // by adding its scripts and rows to the table below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -108,6 +109,54 @@ Script::Rule tapEachHop(bool wrongLane) {
         if (lane == *lastLane) return;  // the same hop; a squirm only turns the picture
         *lastLane = lane;
         script.tapLane(wrongLane ? (lane + 1) % 3 : lane, now);
+    };
+}
+
+// --- stage 39: the missing operator
+
+// Reads the equation row "a ? b = c" and taps a lane as soon as the round's clock has moved (a
+// score digit other than 0): the true sign's, or with `wrongOnLeft` a wrong one (the middle) in
+// the rounds of the left button.
+Script::Rule answerEquations(bool wrongOnLeft) {
+    auto answered = std::make_shared<bool>(false);
+    return [answered, wrongOnLeft](const Screen& seen, double now, Script& script) {
+        std::vector<const SeenNode*> row;
+        bool clockMoved = false;
+        for (const SeenNode& node : seen.nodes) {
+            if (node.text.empty()) continue;
+            if (std::abs(node.center().y - 0.55f * 533) < 20) row.push_back(&node);
+            if (node.center().y > 400 && node.text.size() == 1 && node.text[0] > '0' && node.text[0] <= '9')
+                clockMoved = true;
+        }
+        std::sort(row.begin(), row.end(), [](auto* l, auto* r) { return l->center().x < r->center().x; });
+        if (row.size() != 5 || row[1]->text != "?") {
+            *answered = false;
+            return;
+        }
+        if (*answered || !clockMoved) return;
+        const int a = std::stoi(row[0]->text), b = std::stoi(row[2]->text), c = std::stoi(row[4]->text);
+        const int lane = a + b == c ? 1 : a - b == c ? 2 : 0;
+        script.tapLane(lane == 0 && wrongOnLeft ? 1 : lane, now);
+        *answered = true;
+    };
+}
+
+// --- stage 40: smiles or frowns
+
+// Once a round's faces are up (state 5; every round after the first begins in state 4, the
+// first opens in the step its faces appear), taps the side of the majority, or of the minority in
+// the rounds of three faces (`wrongOnThrees`) or of six.
+Script::Rule answerFaces(bool wrongOnThrees, bool wrongOnSixes) {
+    auto armed = std::make_shared<bool>(true);
+    return [armed, wrongOnThrees, wrongOnSixes](const Screen& seen, double now, Script& script) {
+        if (seen.stageState == 4) *armed = true;
+        if (seen.stageState != 5 || !*armed) return;
+        const auto smiles = seen.findAll("stage40_face01.png").size();
+        const auto frowns = seen.findAll("stage40_face02.png").size();
+        if (smiles + frowns == 0) return;
+        *armed = false;
+        const bool wrong = smiles + frowns == 3 ? wrongOnThrees : wrongOnSixes;
+        script.tapLane((smiles > frowns) != wrong ? 2 : 0, now);
     };
 }
 
@@ -245,6 +294,29 @@ const StageCase kCases[] = {
     // 6.15 s plus 8 x 2 s = 22.15 s (summed in another order, this time not under), two stars
     // (23.2 s and 26 s reached). Scores are the game's floats.
     {"cones_over_full_in_arcade", 3, true, [] { return fillCones(0.5, 1, false); }, "result", 22.15f, 2},
+    // Stage 39 (MIN 2000, MAX 850 ms): the round's clock starts when the row stops and first
+    // moves in the next step, by one step; a tap seen then lands before the clock moves again, so
+    // each answer takes 1/60 s: ten of them are a mean of 16.7 ms, cut to 16 by the format. A
+    // time-out counts exactly 5 s: ten of them in arcade mode are 50 s / 10 = 5000 ms. A wrong
+    // answer in arcade mode adds 1.5 MIN = 3 s: wrong in the four left-button rounds is
+    // (4 x 3 s + 10 / 60 s) / 10 = 1216.7 ms, cut to 1216: 4 stars (step (850 - 2000) / 5 = -230,
+    // so 2000, 1770, 1540 and 1310 are reached, 1080 is not).
+    {"operator_all_right_at_once", 39, false, [] { return answerEquations(false); }, "result", 16, 6},
+    {"operator_wrong_sign_fails", 39, false, [] { return answerEquations(true); }, "failed", 0, 0},
+    {"operator_time_out_fails", 39, false, noTaps, "failed", 0, 0},
+    {"operator_time_outs_in_arcade_count_5_s", 39, true, noTaps, "result", 5000, 0},
+    {"operator_wrong_in_arcade_costs_1_5_min", 39, true, [] { return answerEquations(true); }, "result", 1216,
+     4},
+    // Stage 40 (MIN 1400, MAX 680 ms): the faces appear in state 4 and the round opens in the next
+    // step (state 5), when its timer is started; a tap seen then reaches the game before that timer
+    // first counts, so an answer at once is 0 s. A wrong side or a time-out in arcade mode counts
+    // 8 s: all eight rounds left alone give 64 s / 8 = 8000 ms; the five rounds of three faces
+    // answered wrongly and the three of six right give 40 s / 8 = 5000 ms. No star either way.
+    {"faces_all_right_at_once", 40, false, [] { return answerFaces(false, false); }, "result", 0, 6},
+    {"faces_minority_fails", 40, false, [] { return answerFaces(true, true); }, "failed", 0, 0},
+    {"faces_time_out_fails", 40, false, noTaps, "failed", 0, 0},
+    {"faces_time_outs_in_arcade_count_8_s", 40, true, noTaps, "result", 8000, 0},
+    {"faces_wrong_threes_in_arcade", 40, true, [] { return answerFaces(true, false); }, "result", 5000, 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};

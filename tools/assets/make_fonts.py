@@ -60,11 +60,21 @@ def glyph_set(font, where):
     return "".join(sorted(set(chars)))
 
 
-def check_coverage(face, chars, where):
+def drawn_as(font, where):
+    """The characters drawn with another character's glyph ("u" drawn as a division sign)."""
+    table = font.get("draw_as", {})
+    for ch, glyph in table.items():
+        if len(ch) != 1 or not isinstance(glyph, str) or len(glyph) != 1:
+            raise AssetError(f"{where}: draw_as maps one character to one character, not {ch!r} = {glyph!r}")
+    return table
+
+
+def check_coverage(face, chars, where, draw_as=None):
     if not os.path.exists(face["file"]):
         raise AssetError(f"{where}: face file {face['file']} is missing (Debian package {face.get('package', '?')})")
     cmap = TTFont(face["file"], fontNumber=face.get("index", 0), lazy=True).getBestCmap()
-    for ch in chars:
+    draw_as = draw_as or {}
+    for ch in (draw_as.get(c, c) for c in chars):
         if ord(ch) not in cmap:
             raise AssetError(f"{where}: the face has no glyph for {ch!r} (U+{ord(ch):04X})")
 
@@ -83,6 +93,7 @@ class Style:
         shadow = font.get("shadow")
         self.shadow = (px(shadow.get("dx", 0)), px(shadow.get("dy", 0))) if shadow else None
         self.shadow_colour = ImageColor.getrgb(shadow.get("colour", "#2b1a17")) if shadow else None
+        self.draw_as = font.get("draw_as", {})
         ascent, descent = self.pil.getmetrics()
         self.base = ascent + self.stroke
         self.line_height = ascent + descent + 2 * self.stroke + (abs(self.shadow[1]) if self.shadow else 0)
@@ -90,6 +101,7 @@ class Style:
 
 def draw_glyph(style, ch):
     """The glyph's picture and its placement: (image or None, xoffset, yoffset, xadvance)."""
+    ch = style.draw_as.get(ch, ch)
     left, top, right, bottom = style.pil.getbbox(ch, anchor="ls", stroke_width=style.stroke)
     advance = round(style.pil.getlength(ch)) + 2 * style.stroke
     if right <= left or bottom <= top:
@@ -172,7 +184,8 @@ def kernings(style, chars, glyphs):
     plain = [c for c in chars if not (c in DIGITS and c in glyphs and glyphs[c].get("fixed"))]
     for first in plain:
         for second in plain:
-            amount = round(style.pil.getlength(first + second) - style.pil.getlength(first) - style.pil.getlength(second))
+            a, b = style.draw_as.get(first, first), style.draw_as.get(second, second)
+            amount = round(style.pil.getlength(a + b) - style.pil.getlength(a) - style.pil.getlength(b))
             if amount:
                 pairs.append((ord(first), ord(second), amount))
     return pairs
@@ -200,7 +213,7 @@ def descriptor(font, face_name, style, glyphs, size, page_count, pairs):
 
 def build_font(font, face, out_dir, where):
     chars = glyph_set(font, where)
-    check_coverage(face, chars, where)
+    check_coverage(face, chars, where, drawn_as(font, where))
     style = Style(font, face)
     glyphs = {}
     for ch in chars:

@@ -153,6 +153,10 @@ MenuItem* Menu::itemAt(Vec2 world) const {
     for (auto it = children().rbegin(); it != children().rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        // An item squashed to nothing (scale 0 as it pops up) covers no point: its transform has
+        // no inverse, and the fallback would map the finger into it wherever it lies.
+        const AffineTransform toWorld = item->nodeToWorldTransform();
+        if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) continue;
         if (item->rect().containsPoint(item->convertToNodeSpace(world))) return item;
     }
     return nullptr;

@@ -17,16 +17,16 @@ const jiffy::StageRegistrar registrar(8, &Stage08::create);
 
 constexpr int kRounds = 9;
 constexpr int kWheelValues = 6;
-constexpr float kStartSpin = 0.5f;       // seconds the left wheel turns in the first round
-constexpr float kSpinStep = -0.06f;      // taken from the spin time after every round
+constexpr float kStartSpin = 0.5f;         // seconds the left wheel turns in the first round
+constexpr float kSpinStep = -0.06f;        // taken from the spin time after every round
 constexpr float kRightWheelExtra = 0.12f;  // seconds the right wheel turns longer
-constexpr float kTurnsPerSecond = 720;   // degrees of spin for every second of spin time
+constexpr float kTurnsPerSecond = 720;     // degrees of spin for every second of spin time
 constexpr float kSectorDegrees = 60;
-constexpr float kSettleDelay = 0.3f;     // seconds from the last required tap to the verdict
-constexpr float kBasePause = 0.2f;       // seconds between rounds, less a step each round
+constexpr float kSettleDelay = 0.3f;  // seconds from the last required tap to the verdict
+constexpr float kBasePause = 0.2f;    // seconds between rounds, less a step each round
 constexpr float kPauseStep = 0.04f;
 constexpr float kPassDelay = 1.0f;
-constexpr float kFaultPenalty = 3.0f;    // seconds, arcade mode
+constexpr float kFaultPenalty = 3.0f;  // seconds, arcade mode
 constexpr int kDemoRapidTaps = 3;
 // Where the right wheel stops, by required count - 1: the degrees that bring its number to the
 // pointer at 9 o'clock.
@@ -36,12 +36,12 @@ constexpr const char* kCounterFont = "Magnum_308px.fnt";
 
 // The lanes each colour sector allows (red 0, yellow 1, blue 2), by sector.
 constexpr std::array<std::array<bool, 3>, kWheelValues> kAllowed = {{
-    {false, true, false},   // 0 degrees: yellow
-    {false, false, true},   // 60: blue
-    {false, true, true},    // 120: yellow or blue
-    {true, false, true},    // 180: red or blue
-    {true, true, false},    // 240: red or yellow
-    {true, false, false},   // 300: red
+    {false, true, false},  // 0 degrees: yellow
+    {false, false, true},  // 60: blue
+    {false, true, true},   // 120: yellow or blue
+    {true, false, true},   // 180: red or blue
+    {true, true, false},   // 240: red or yellow
+    {true, false, false},  // 300: red
 }};
 
 int laneOfTap(float x) {
@@ -80,7 +80,8 @@ void Stage08::initStage() {
     for (int lane = 0; lane < 3; ++lane) {
         auto* button = static_cast<eng::Node*>(colorButtons->at(std::size_t(lane)));
         counters_[std::size_t(lane)] = eng::LabelBMFont::create("0", kCounterFont);
-        counters_[std::size_t(lane)]->setPosition(jiffy::laneCentreX(lane), 0.5f * button->contentSize().height);
+        counters_[std::size_t(lane)]->setPosition(jiffy::laneCentreX(lane),
+                                                  0.5f * button->contentSize().height);
         addChild(counters_[std::size_t(lane)], button->zOrder());
     }
 

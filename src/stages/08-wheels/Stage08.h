@@ -51,9 +51,9 @@ class Stage08 : public StageLayer {
 
     unsigned int rollingSoundId_ = 0;
     int rounds_ = 9;
-    int sector_ = 0;         // 0 to 5: the left wheel's stop, 60 degrees a sector
+    int sector_ = 0;             // 0 to 5: the left wheel's stop, 60 degrees a sector
     std::array<int, 3> taps_{};  // by lane: red, yellow, blue
-    float spinTime_ = 0.5f;  // seconds
+    float spinTime_ = 0.5f;      // seconds
     float spinStep_ = -0.06f;
     std::vector<int> leftValues_;   // sectors still to come
     std::vector<int> rightValues_;  // required counts - 1 still to come

@@ -19,12 +19,12 @@ namespace {
 const jiffy::StageRegistrar registrar(9, &Stage09::create);
 
 constexpr int kShapes = 3;
-constexpr float kHandY = 0.55f;      // of the height
+constexpr float kHandY = 0.55f;       // of the height
 constexpr float kHandHidden = 0.45f;  // of a hand's width, beyond its edge of the screen
-constexpr float kLiftShare = 0.25f;  // of the shake time, before the first pump
+constexpr float kLiftShare = 0.25f;   // of the shake time, before the first pump
 constexpr float kPumpDegrees = 25;
 constexpr int kPumps = 3;
-constexpr float kPointsY = 0.35f;  // of the height
+constexpr float kPointsY = 0.35f;        // of the height
 constexpr float kShortestPoints = 0.3f;  // seconds the points picture stays at least
 constexpr float kNextThrowDelay = 0.1f;  // seconds after the show
 constexpr float kPassDelay = 1.0f;
@@ -169,10 +169,10 @@ void Stage09::pumpHand(eng::Sprite* hand, float lift, float shakeTime, int shape
     std::vector<eng::Action*> steps;
     steps.push_back(eng::delay(kLiftShare * shakeTime));
     if (startsClock) steps.push_back(eng::call([this] { resetTimerModeTimer(); }));
-    steps.push_back(eng::repeat(eng::sequence(eng::rotateBy(shakeTime / 16, lift),
-                                              eng::rotateBy(shakeTime / 8, -2 * lift),
-                                              eng::rotateBy(shakeTime / 16, lift)),
-                                kPumps));
+    steps.push_back(eng::repeat(
+        eng::sequence(eng::rotateBy(shakeTime / 16, lift), eng::rotateBy(shakeTime / 8, -2 * lift),
+                      eng::rotateBy(shakeTime / 16, lift)),
+        kPumps));
     steps.push_back(eng::callWithNode([this, shape](eng::Node* node) { setHandImage(node, shape); }));
     if (startsClock) steps.push_back(eng::call([this] { startSelfTimer(); }));
     hand->runAction(eng::sequence(steps));
@@ -277,8 +277,8 @@ void Stage09::answerResultForState(bool correct, bool timedOut, int outcome, int
         addVerdictPicture(word, this, -2, v);
 
         pointsPicture = jiffy::makeSprite(picture);
-        auto* label = eng::LabelBMFont::create(change > 0 ? fmt::format("+{}", change) : fmt::format("{}", change),
-                                               kPointsFont);
+        auto* label = eng::LabelBMFont::create(
+            change > 0 ? fmt::format("+{}", change) : fmt::format("{}", change), kPointsFont);
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(pointsPicture->contentSize().width, pointsPicture->contentSize().height / 2);
         pointsPicture->addChild(label);
@@ -302,8 +302,8 @@ void Stage09::answerResultForState(bool correct, bool timedOut, int outcome, int
 void Stage09::addVerdictPicture(eng::Node* node, eng::Node* parent, int z, float lifetime) {
     parent->addChild(node, z);
     verdictPictures_.emplace_back(node);
-    node->runAction(eng::sequence(eng::delay(lifetime),
-                                  eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
+    node->runAction(
+        eng::sequence(eng::delay(lifetime), eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
 }
 
 void Stage09::removeTarget(eng::Node* node) {
