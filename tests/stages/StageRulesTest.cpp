@@ -249,6 +249,39 @@ Script::Rule fillCones(double lastAfter, int extra, bool leftOnly) {
     };
 }
 
+// --- stages 26 and 27: countdown stop, cockroaches
+
+// Stage 27: taps a column the step after its cockroach is seen to leave the foot of its column.
+Script::Rule slapEachRunner() {
+    auto done = std::make_shared<std::array<bool, 3>>();
+    return [done](const Screen& seen, double now, Script& script) {
+        if (seen.stageState != 5) {
+            *done = {};
+            return;
+        }
+        for (const char* pose : {"stage27_start01.png", "stage27_run01.png", "stage27_run02.png"})
+            for (const SeenNode* roach : seen.findAll(pose)) {
+                const int lane = laneOfX(roach->center().x);
+                if ((*done)[std::size_t(lane)] || roach->center().y < 118) continue;  // 113 at rest
+                (*done)[std::size_t(lane)] = true;
+                script.tapLane(lane, now);
+            }
+    };
+}
+
+// Stage 27: taps all three columns over and over while no cockroach has left its place: every tap
+// on an open column is a wrong one.
+Script::Rule slapTooEarly() {
+    return [](const Screen& seen, double now, Script& script) {
+        if (seen.stageState != 5) return;
+        for (const char* pose : {"stage27_run01.png", "stage27_run02.png", "stage27_start01.png"})
+            for (const SeenNode* roach : seen.findAll(pose))
+                if (roach->center().y >= 118) return;
+        for (int lane = 0; lane < 3; ++lane)
+            if (script.hands().fingerFreeAt(lane) <= now) script.tapLane(lane, now);
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -317,6 +350,23 @@ const StageCase kCases[] = {
     {"faces_time_out_fails", 40, false, noTaps, "failed", 0, 0},
     {"faces_time_outs_in_arcade_count_8_s", 40, true, noTaps, "result", 8000, 0},
     {"faces_wrong_threes_in_arcade", 40, true, [] { return answerFaces(true, false); }, "result", 5000, 0},
+    // Stage 26 (MIN 300, MAX 60): a run-out fails the play; in arcade mode it counts 60.60606
+    // ticks, 60.60606 x 1000 / 99 = 612.18 ms a round, so five give 612 (floored), no star.
+    {"countdown_runs_out", 26, false, noTaps, "failed", 0, 0},
+    {"countdown_runs_out_five_times_in_arcade", 26, true, noTaps, "result", 612, 0},
+    // Stage 27 (MIN 1700, MAX 1050). The run starts in the action phase of a step and the score
+    // timer counts from that step; the cockroach first moves in the next step, is seen after it,
+    // and the tap lands at the start of the step after that: 2 steps, 33.3 ms a cockroach,
+    // 100 ms a round, a mean of 100 ms: S.
+    {"cockroaches_slapped_at_once", 27, false, slapEachRunner, "result", 100, 6},
+    {"cockroaches_slapped_at_once_in_arcade", 27, true, slapEachRunner, "result", 100, 6},
+    // A tap before any runs ends the play; in arcade mode each costs a flat 0.7 s and spends the
+    // cockroach due to run, so three a round: 2.1 s, a mean of 2100 ms, no star.
+    {"cockroaches_slapped_too_early", 27, false, slapTooEarly, "failed", 0, 0},
+    {"cockroaches_slapped_too_early_in_arcade", 27, true, slapTooEarly, "result", 2100, 0},
+    // None slapped: each escapes after its 0.7 s run, a failure; in arcade mode 3 x 0.7 s a round.
+    {"cockroaches_all_escape", 27, false, noTaps, "failed", 0, 0},
+    {"cockroaches_all_escape_in_arcade", 27, true, noTaps, "result", 2100, 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};

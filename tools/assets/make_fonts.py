@@ -3,7 +3,8 @@
 
 For a font named N: fonts/N.fnt (text descriptor, all figures in pixels at PIXELS_PER_POINT)
 and its page pictures fonts/N.png (then N_1.png, ... if one page is not enough), named exactly
-as the descriptor's page lines say.
+as the descriptor's page lines say. With page_as_picture = true the first page is also written
+as fonts/N-mdpi.png, for screens that load it by the picture name N.png.
 """
 
 import argparse
@@ -234,6 +235,11 @@ def build_font(font, face, out_dir, where):
         path = os.path.join(out_dir, page_name(font["name"], page))
         bleed_edges(sheet).save(path, "PNG", compress_level=9)
         written.append(path)
+        if page == 0 and font.get("page_as_picture", False):
+            # Some stages load the page through the picture lookup as well ("N.png" -> "N-mdpi.png").
+            alias = os.path.join(out_dir, f"{font['name']}-mdpi.png")
+            shutil.copyfile(path, alias)
+            written.append(alias)
     family = style.pil.getname()[0]
     fnt = os.path.join(out_dir, f"{font['name']}.fnt")
     write_atomic(fnt, descriptor(font, family, style, glyphs, size, page_count, kernings(style, chars, glyphs)))
