@@ -3,6 +3,8 @@
 // by adding its scripts and rows to the table below.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,6 +110,54 @@ Script::Rule tapEachHop(bool wrongLane) {
     };
 }
 
+// --- stage 14: bombs
+
+// Stops each bomb the first time its display reads under `below` seconds while it counts down.
+Script::Rule stopBombsBelow(double below) {
+    auto last = std::make_shared<std::array<double, 3>>();
+    last->fill(-1);
+    return [below, last](const Screen& seen, double now, Script& script) {
+        for (const SeenNode& node : seen.nodes) {
+            int whole = 0, hundredths = 0;
+            if (node.text.size() != 4 || std::sscanf(node.text.c_str(), "%d:%d", &whole, &hundredths) != 2)
+                continue;
+            const int lane = laneOfX(node.center().x);
+            const double left = whole + hundredths / 100.0;
+            double& previous = (*last)[std::size_t(lane)];
+            const bool counting = previous >= 0 && left < previous;
+            previous = left;
+            if (counting && left < below) script.tapLane(lane, now);
+        }
+    };
+}
+
+// --- stage 15: the power meter
+
+// Presses the big button when the pointer's centre is seen at the target zone (inside; or at once
+// when it is seen past the zone, which it can step over), at its start before it moves (start),
+// or at the very top (top).
+enum class PullAt { Inside, Start, Top };
+Script::Rule pullAt(PullAt when) {
+    auto pressed = std::make_shared<bool>(false);
+    return [when, pressed](const Screen& seen, double now, Script& script) {
+        const SeenNode* pointer = seen.find("15_strength06.png");
+        const SeenNode* zone = seen.find("15_strength03.png");
+        const SeenNode* bar = seen.find("15_strength01.png");
+        if (!seen.find("15_button.png") || seen.stageState != 5) {
+            *pressed = false;  // the button hides from the press until the next pull
+            return;
+        }
+        if (!pointer || !zone || !bar || *pressed) return;
+        const float y = pointer->center().y;
+        const bool due = when == PullAt::Inside ? y >= zone->box.origin.y
+                         : when == PullAt::Top  ? y >= bar->box.origin.y + bar->box.size.height - 0.01f
+                                                : true;
+        if (!due) return;
+        script.hands().tap(0, {160, 40}, now, 1.0 / 60);
+        *pressed = true;
+    };
+}
+
 Script::Rule noTaps() {
     return [](const Screen&, double, Script&) {};
 }
@@ -133,6 +183,23 @@ const StageCase kCases[] = {
     {"tickle_once_a_hop", 7, false, [] { return tapEachHop(false); }, "result", 7, 0},
     {"tickle_misses_are_free", 7, false, [] { return tapEachHop(true); }, "result", 0, 0},
     {"tickle_nothing", 7, false, noTaps, "result", 0, 0},
+    // Stage 14: MIN 0.50, MAX 0.11. An explosion ends a stage-mode play; in arcade mode it counts
+    // 1.0 s, so twelve explosions average exactly 1.0, above MIN: no star.
+    {"bombs_none_stopped_fails", 14, false, noTaps, "failed", 0, 0},
+    {"bombs_all_explode_in_arcade_average_one_second", 14, true, noTaps, "result", 1.0, 0},
+    // Stage 15: MIN 180, MAX 490. A pull inside the zone is 100. The last zone is 0.03 of the
+    // 400-point bar, 12 points, and the pointer ends its rise at up to 1.5 / 0.6 of the bar a
+    // second, 16.7 points a step: with this seed it steps over the sixth zone, and the press just
+    // past it scores 0, so 5 x 100. (The zones before are at least 19.2 points.) A press while the
+    // pointer waits at its start, or at the top within 0.2 s, scores 0 and avoids the time-out;
+    // without a press each pull times out: the end in stage mode, 0 points in arcade mode.
+    {"nose_pulls_in_the_zone_the_last_stepped_over", 15, false, [] { return pullAt(PullAt::Inside); },
+     "result", 500, 6},
+    {"nose_pulls_at_the_start_score_nothing", 15, false, [] { return pullAt(PullAt::Start); }, "result", 0,
+     0},
+    {"nose_pulls_at_the_top_score_nothing", 15, false, [] { return pullAt(PullAt::Top); }, "result", 0, 0},
+    {"nose_no_pull_times_out", 15, false, noTaps, "failed", 0, 0},
+    {"nose_no_pull_in_arcade_scores_nothing", 15, true, noTaps, "result", 0, 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};
@@ -157,5 +224,24 @@ TEST_P(StageRules, ScriptEarnsWhatTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRules, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Stage 14: every bomb stopped when its display first reads under 0:03 leaves 0.0133 to 0.03 s on
+// it (the display cuts to hundredths and counts 1/60 s a step), so the mean cut to hundredths is
+// 0.01 or 0.02: at most MAX (0.11), an S, in both modes.
+TEST(StageRules14, BombsStoppedAtTheLastMomentEarnAnS) {
+    for (const bool arcade : {false, true}) {
+        playtest::SessionOptions options;
+        options.packageDir = JIFFY_PACKAGE_DIR;
+        playtest::Session session(options);
+        ASSERT_EQ(session.run("launch"), nlohmann::json::object());
+        ASSERT_EQ(session.run(std::string("open stage 14") + (arcade ? " arcade" : "")),
+                  nlohmann::json::object());
+        const nlohmann::json outcome = session.playWith(std::make_unique<Script>(stopBombsBelow(0.03)));
+        ASSERT_EQ(outcome.value("outcome", ""), "result") << outcome.dump();
+        EXPECT_GE(outcome.value("score", -1.0), 0.0099) << outcome.dump();
+        EXPECT_LE(outcome.value("score", -1.0), 0.0201) << outcome.dump();
+        EXPECT_EQ(outcome.value("stars", -1), 6) << outcome.dump();
+    }
+}
 
 }  // namespace
