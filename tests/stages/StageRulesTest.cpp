@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -282,6 +283,54 @@ Script::Rule slapTooEarly() {
     };
 }
 
+// --- stage 14: bombs
+
+// Stops each bomb the first time its display reads under `below` seconds while it counts down.
+Script::Rule stopBombsBelow(double below) {
+    auto last = std::make_shared<std::array<double, 3>>();
+    last->fill(-1);
+    return [below, last](const Screen& seen, double now, Script& script) {
+        for (const SeenNode& node : seen.nodes) {
+            int whole = 0, hundredths = 0;
+            if (node.text.size() != 4 || std::sscanf(node.text.c_str(), "%d:%d", &whole, &hundredths) != 2)
+                continue;
+            const int lane = laneOfX(node.center().x);
+            const double left = whole + hundredths / 100.0;
+            double& previous = (*last)[std::size_t(lane)];
+            const bool counting = previous >= 0 && left < previous;
+            previous = left;
+            if (counting && left < below) script.tapLane(lane, now);
+        }
+    };
+}
+
+// --- stage 15: the power meter
+
+// Presses the big button when the pointer's centre is seen at the target zone (inside; or at once
+// when it is seen past the zone, which it can step over), at its start before it moves (start),
+// or at the very top (top).
+enum class PullAt { Inside, Start, Top };
+Script::Rule pullAt(PullAt when) {
+    auto pressed = std::make_shared<bool>(false);
+    return [when, pressed](const Screen& seen, double now, Script& script) {
+        const SeenNode* pointer = seen.find("15_strength06.png");
+        const SeenNode* zone = seen.find("15_strength03.png");
+        const SeenNode* bar = seen.find("15_strength01.png");
+        if (!seen.find("15_button.png") || seen.stageState != 5) {
+            *pressed = false;  // the button hides from the press until the next pull
+            return;
+        }
+        if (!pointer || !zone || !bar || *pressed) return;
+        const float y = pointer->center().y;
+        const bool due = when == PullAt::Inside ? y >= zone->box.origin.y
+                         : when == PullAt::Top  ? y >= bar->box.origin.y + bar->box.size.height - 0.01f
+                                                : true;
+        if (!due) return;
+        script.hands().tap(0, {160, 40}, now, 1.0 / 60);
+        *pressed = true;
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -367,6 +416,23 @@ const StageCase kCases[] = {
     // None slapped: each escapes after its 0.7 s run, a failure; in arcade mode 3 x 0.7 s a round.
     {"cockroaches_all_escape", 27, false, noTaps, "failed", 0, 0},
     {"cockroaches_all_escape_in_arcade", 27, true, noTaps, "result", 2100, 0},
+    // Stage 14: MIN 0.50, MAX 0.11. An explosion ends a stage-mode play; in arcade mode it counts
+    // 1.0 s, so twelve explosions average exactly 1.0, above MIN: no star.
+    {"bombs_none_stopped_fails", 14, false, noTaps, "failed", 0, 0},
+    {"bombs_all_explode_in_arcade_average_one_second", 14, true, noTaps, "result", 1.0, 0},
+    // Stage 15: MIN 180, MAX 490. A pull inside the zone is 100. The last zone is 0.03 of the
+    // 400-point bar, 12 points, and the pointer ends its rise at up to 1.5 / 0.6 of the bar a
+    // second, 16.7 points a step: with this seed it steps over the sixth zone, and the press just
+    // past it scores 0, so 5 x 100. (The zones before are at least 19.2 points.) A press while the
+    // pointer waits at its start, or at the top within 0.2 s, scores 0 and avoids the time-out;
+    // without a press each pull times out: the end in stage mode, 0 points in arcade mode.
+    {"nose_pulls_in_the_zone_the_last_stepped_over", 15, false, [] { return pullAt(PullAt::Inside); },
+     "result", 500, 6},
+    {"nose_pulls_at_the_start_score_nothing", 15, false, [] { return pullAt(PullAt::Start); }, "result", 0,
+     0},
+    {"nose_pulls_at_the_top_score_nothing", 15, false, [] { return pullAt(PullAt::Top); }, "result", 0, 0},
+    {"nose_no_pull_times_out", 15, false, noTaps, "failed", 0, 0},
+    {"nose_no_pull_in_arcade_scores_nothing", 15, true, noTaps, "result", 0, 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};
