@@ -80,6 +80,8 @@ std::string Utility::localizeString(std::string_view key) {
     if (currentLanguage == kNoLanguage) setCurrentLanguage(DataManager::getIntegerForKey(SAVE_KEY_LANGUAGE));
     const std::string* text = textOf(key);
     if (!text || text->empty()) {
+        if (key.empty())
+            return {};  // a label that is filled in later (the loading overlay's) asks for no text
         reportMissingOnce(key);
         return std::string(key);
     }

@@ -25,11 +25,14 @@ TEST_F(UtilityTest, LookupsBreakLinesAndFallBackToTheKeyReportingItOnce) {
     static int run = 0;
     const std::string absent = "ABSENT_" + std::to_string(++run);
     const std::pair<std::string, std::string> cases[] = {
-        {"GREETING", "Hello"}, {"LINES", "A\nB\nC"}, {"EMPTY", "EMPTY"}, {absent, absent}, {absent, absent},
+        {"GREETING", "Hello"}, {"LINES", "A\nB\nC"},
+        {"EMPTY", "EMPTY"},    {absent, absent},
+        {absent, absent},      {"", ""},  // no key, no text: a label filled in later, not a missing one
     };
     for (const auto& [key, text] : cases) EXPECT_EQ(Utility::localizeString(key), text) << key;
     const auto missing = events.namesOf(eng::EventKind::Missing);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "text " + absent), 1);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "text "), 0);
 }
 
 TEST_F(UtilityTest, ChangingTheLanguageSavesItAndSwapsTheTable) {

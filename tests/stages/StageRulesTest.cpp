@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,64 @@ Script::Rule pullAt(PullAt when) {
     };
 }
 
+// --- stage 10: dice columns
+
+// Each column's total as the pips of its faces; none while a die still rolls.
+std::optional<std::array<int, 3>> columnTotals(const Screen& seen) {
+    std::array<int, 3> totals{};
+    for (const SeenNode& node : seen.nodes) {
+        if (node.picture.rfind("10_dice_ad", 0) == 0) return std::nullopt;
+        if (node.picture.rfind("10_dice0", 0) == 0)
+            totals[std::size_t(laneOfX(node.center().x))] += node.picture[8] - '0';
+    }
+    return totals;
+}
+
+// Once the dice stop, taps the highest column; with `missFirst` the lowest one a step before.
+Script::Rule pickColumn(bool missFirst, bool lowestOnly) {
+    auto state = std::make_shared<int>(0);  // 0 rolling, 1 missed, 2 answered
+    return [state, missFirst, lowestOnly](const Screen& seen, double now, Script& script) {
+        const auto totals = columnTotals(seen);
+        if (!totals || seen.stageState != 5) {
+            *state = 0;
+            return;
+        }
+        const auto [low, high] = std::minmax_element(totals->begin(), totals->end());
+        const int lowest = int(low - totals->begin()), highest = int(high - totals->begin());
+        if ((missFirst || lowestOnly) && *state == 0) {
+            script.tapLane(lowest, now);
+            *state = 1;
+        } else if (!lowestOnly && *state < 2) {
+            script.tapLane(highest, now);
+            *state = 2;
+        }
+    };
+}
+
+// --- stage 11: family dash
+
+// Whenever the slit is open, taps the lane of every member on show, once a round; with
+// `wrongLane` the lane of someone who is hidden instead (there is one in every round but the last).
+Script::Rule tapRunners(bool wrongLane) {
+    auto tapped = std::make_shared<std::array<bool, 3>>();
+    return [tapped, wrongLane](const Screen& seen, double now, Script& script) {
+        const auto hands = seen.findAll("11_hand.png");
+        if (hands.size() != 2 || seen.stageState != 5) return;
+        const float slit = std::abs(hands[0]->center().x - hands[1]->center().x) - hands[0]->box.size.width;
+        if (slit < 1) *tapped = {};  // closed: the next round
+        if (slit < 1 || slit > 70) return;
+        std::array<bool, 3> shown{};
+        const char* members[] = {"11_dad.png", "11_boy.png", "11_grandma.png"};
+        for (int m = 0; m < 3; ++m) shown[std::size_t(m)] = seen.find(members[m]) != nullptr;
+        for (int m = 0; m < 3; ++m)
+            if (shown[std::size_t(m)] != wrongLane && !(*tapped)[std::size_t(m)]) {
+                script.tapLane(m, now);
+                (*tapped)[std::size_t(m)] = true;
+                if (wrongLane) break;
+            }
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -433,6 +492,24 @@ const StageCase kCases[] = {
     {"nose_pulls_at_the_top_score_nothing", 15, false, [] { return pullAt(PullAt::Top); }, "result", 0, 0},
     {"nose_no_pull_times_out", 15, false, noTaps, "failed", 0, 0},
     {"nose_no_pull_in_arcade_scores_nothing", 15, true, noTaps, "result", 0, 0},
+    // Stage 10: MIN 1800, MAX 800 (stars at 1800, 1600, ... 800). A roll ends in a timer call,
+    // so a tap seen then lands before the reaction timer's first tick: 0 ms a round, total 0.
+    // Missing first in arcade: the right tap comes a step later (1/60 s a round, 0.2 s in all);
+    // twelve misses cost 0.5 x (2 + 3 x 2 + 3 x 3 + 3 x 4 + 5) = 17 s, so floor(17 200 / 12) =
+    // 1433, two stars.
+    {"dice_highest_at_once", 10, false, [] { return pickColumn(false, false); }, "result", 0, 6},
+    {"dice_lowest_fails", 10, false, [] { return pickColumn(false, true); }, "failed", 0, 0},
+    {"dice_a_miss_a_round_in_arcade", 10, true, [] { return pickColumn(true, false); }, "result", 1433, 2},
+    // Stage 11: MIN 1300, MAX 600; eleven rounds. The first round opens straight after the count-in
+    // (an action), so its timer ticks once before a tap: 1/60 s; the others open from a timer
+    // call and take 0. Tapping every runner at once: 1000 / 60 / 11 = 1.5, cut to 1. Tapping a
+    // hidden member in arcade: ten rounds of 1.5 s plus that 1/60 s, and a last round where
+    // nobody hides, left to time out at 3 s: 18.0167 / 11 = 1637.9, cut to 1637, no star. Doing
+    // nothing: eleven time-outs, 3000.
+    {"dash_every_runner_at_once", 11, false, [] { return tapRunners(false); }, "result", 1, 6},
+    {"dash_wrong_member_fails", 11, false, [] { return tapRunners(true); }, "failed", 0, 0},
+    {"dash_wrong_members_in_arcade", 11, true, [] { return tapRunners(true); }, "result", 1637, 0},
+    {"dash_nothing_times_out", 11, false, noTaps, "result", 3000, 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};
