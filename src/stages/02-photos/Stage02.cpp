@@ -17,14 +17,14 @@ namespace {
 
 const jiffy::StageRegistrar registrar(2, &Stage02::create);
 
-constexpr float kGirlsToShow = 15;     // girls of the ordinary rounds
+constexpr float kGirlsToShow = 15;  // girls of the ordinary rounds
 constexpr float kCurtainSeconds = 0.2f;
-constexpr float kOpenSeconds = 1.5f;   // an ordinary round, a girl step's worth
+constexpr float kOpenSeconds = 1.5f;  // an ordinary round, a girl step's worth
 constexpr float kFinalOpenSeconds = 3.0f;
 constexpr float kPassDelay = 1.0f;
 constexpr int kRoundsPerStep = 1;
-constexpr float kBasePause = 1.7f;     // seconds
-constexpr float kPauseStep = 0.3f;     // seconds
+constexpr float kBasePause = 1.7f;  // seconds
+constexpr float kPauseStep = 0.3f;  // seconds
 // The raw score counts thirds of a point: a photo of a girl is a point, a third in the last round.
 constexpr float kGirlPhoto = 3;
 constexpr float kFinalGirlPhoto = 1;
@@ -136,7 +136,6 @@ void Stage02::resetStage() {
         curtain->stopAllActions();
         curtain->setPosition(CX, H);
     }
-    setPointModeScore(0);
     startToPlay();
 }
 
@@ -152,9 +151,11 @@ void Stage02::goNextRound() {
         stageFlag = true;  // the last round: three girls
         girlLanes = {0, 1, 2};
     } else {
-        girlsThisRound_ = 2 * girlStep_ > girlsLeft_ ? int(girlsLeft_ / girlStep_) : int(random.next() % 2) + 1;
+        girlsThisRound_ =
+            2 * girlStep_ > girlsLeft_ ? int(girlsLeft_ / girlStep_) : int(random.next() % 2) + 1;
         eng::Array* drawn = Utility::getRandNums(girlsThisRound_, 1, 3);
-        for (eng::Object* item : *drawn) girlLanes.push_back(static_cast<BoxedNumber<int>*>(item)->getValue() - 1);
+        for (eng::Object* item : *drawn)
+            girlLanes.push_back(static_cast<BoxedNumber<int>*>(item)->getValue() - 1);
     }
     roundTable_.fill(0);
     for (int lane : girlLanes) roundTable_[std::size_t(lane)] = 1;
@@ -166,7 +167,8 @@ void Stage02::goNextRound() {
         Dancer* dancer = Dancer::create();
         if (roundTable_[std::size_t(lane)] == 1) {
             const int look = int(random.next() % kGirlLooks) + 1;
-            dancer->setSpriteWithFiles(fmt::format("02_girl0{}.png", look), fmt::format("02_girl0{}01.png", look),
+            dancer->setSpriteWithFiles(fmt::format("02_girl0{}.png", look),
+                                       fmt::format("02_girl0{}01.png", look),
                                        fmt::format("02_girl0{}02.png", look));
         } else {
             dancer->setSpriteWithFiles("02_robot01.png", "02_robot0101.png", "02_robot0102.png");
@@ -187,12 +189,13 @@ void Stage02::moveCurtain(eng::Sprite* curtain, float fromX, float toX, bool ope
     const float H = D::H();
     curtain->stopAllActions();
     curtain->setPosition(fromX, H);
-    curtain->runAction(eng::sequence(eng::moveTo(kCurtainSeconds, {toX, H}), eng::call([this, curtain, opening] {
-                                         if (opening)
-                                             checkAllDrapeOpen(curtain);
-                                         else
-                                             checkAllDrapeClose(curtain);
-                                     })));
+    curtain->runAction(
+        eng::sequence(eng::moveTo(kCurtainSeconds, {toX, H}), eng::call([this, curtain, opening] {
+                          if (opening)
+                              checkAllDrapeOpen(curtain);
+                          else
+                              checkAllDrapeClose(curtain);
+                      })));
 }
 
 void Stage02::checkAllDrapeOpen(eng::Sprite* curtain) {

@@ -14,7 +14,8 @@ class Dancer : public eng::Node {
   public:
     static Dancer* create();
     bool init() override;
-    void setSpriteWithFiles(const std::string& normal, const std::string& firstPose, const std::string& secondPose);
+    void setSpriteWithFiles(const std::string& normal, const std::string& firstPose,
+                            const std::string& secondPose);
     // A photo: one of the two poses for a moment.
     void changeImg();
     void resumeImg();
@@ -69,7 +70,7 @@ class Stage02 : public StageLayer {
     eng::Sprite* background_ = nullptr;
     eng::Sprite* leftCurtain_ = nullptr;
     eng::Sprite* rightCurtain_ = nullptr;
-    std::array<int, 3> roundTable_{};               // one a lane: 1 a girl, 0 a robot
-    std::array<eng::Ref<Dancer>, 3> dancers_;       // one a lane
+    std::array<int, 3> roundTable_{};          // one a lane: 1 a girl, 0 a robot
+    std::array<eng::Ref<Dancer>, 3> dancers_;  // one a lane
     jiffy::StageSounds sounds_;
 };

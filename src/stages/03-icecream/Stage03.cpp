@@ -53,12 +53,14 @@ void IceCreamCone::addAnIceCream() {
     eng::Sprite* scoop =
         jiffy::makeSprite(fmt::format("03_ice0{}.png", int(eng::Random::shared().next() % kScoopLooks) + 1));
     const float s = scoop->contentSize().height;
-    scoop->setPosition(0.5f * cone.width, kScoopPitch * s * float(c + kFallPitches) + kScoopSeat * cone.height);
+    scoop->setPosition(0.5f * cone.width,
+                       kScoopPitch * s * float(c + kFallPitches) + kScoopSeat * cone.height);
     addChild(scoop, c + 1);
     // The first scoop falls in 0.5 s, each later one 0.1 s quicker, down to 0.1 s from the fifth.
     const float t = c <= 5 ? 0.1f * float(6 - c) : 0.1f;
     scoop->runAction(eng::sequence(
-        eng::easeOut(eng::moveTo(t, {0.5f * cone.width, kScoopPitch * s * float(c) + kScoopSeat * cone.height}), t),
+        eng::easeOut(
+            eng::moveTo(t, {0.5f * cone.width, kScoopPitch * s * float(c) + kScoopSeat * cone.height}), t),
         eng::call([this] { iceCreamArrived(); })));
     if (auto* stage = dynamic_cast<StageLayer*>(parent())) stage->delayToCheckAnswer();
 }
@@ -180,11 +182,13 @@ void Stage03::delayToCheckAnswer() {
 }
 
 bool Stage03::anyConeOverFull() const {
-    return std::any_of(cones_.begin(), cones_.end(), [](const auto& cone) { return cone->getAnswerCount() < 0; });
+    return std::any_of(cones_.begin(), cones_.end(),
+                       [](const auto& cone) { return cone->getAnswerCount() < 0; });
 }
 
 bool Stage03::anyConeShort() const {
-    return std::any_of(cones_.begin(), cones_.end(), [](const auto& cone) { return cone->getAnswerCount() != 0; });
+    return std::any_of(cones_.begin(), cones_.end(),
+                       [](const auto& cone) { return cone->getAnswerCount() != 0; });
 }
 
 void Stage03::checkAnswer(float dt) {

@@ -30,7 +30,8 @@ class Stage02Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         // Only what the curtains leave uncovered can be seen.
         float stageLeft = 0, stageRight = 320;
-        if (const SeenNode* left = seen.find("02_drapes_left.png")) stageLeft = left->box.origin.x + left->box.size.width;
+        if (const SeenNode* left = seen.find("02_drapes_left.png"))
+            stageLeft = left->box.origin.x + left->box.size.width;
         if (const SeenNode* right = seen.find("02_drapes_right.png")) stageRight = right->box.origin.x;
         std::array<int, 3> girls{};  // 1 a girl in view, 0 nothing or a robot
         int inView = 0;
