@@ -136,7 +136,6 @@ void Stage02::resetStage() {
         curtain->stopAllActions();
         curtain->setPosition(CX, H);
     }
-    setPointModeScore(0);
     startToPlay();
 }
 

@@ -1,0 +1,52 @@
+// The borders that the stages' own rules draw: where a tap changes lane, and where a round's time
+// changes its verdict.
+#include <gtest/gtest.h>
+
+#include "core/D.h"
+#include "stages/02-photos/Stage02.h"
+#include "stages/03-icecream/Stage03.h"
+
+namespace {
+
+// Stage 2 keeps both borders in the middle lane; stage 3 gives 0.67 W to the right one.
+TEST(StageBorders, LanesOfStages2And3) {
+    D::detectTarget();
+    const float W = D::W();
+    ASSERT_EQ(W, 320);
+    struct Case {
+        float x;
+        int photos, cones;
+    };
+    const Case cases[] = {{0.32f * W, 0, 0}, {0.33f * W, 1, 1}, {0.5f * W, 1, 1},
+                          {0.67f * W, 1, 2}, {0.68f * W, 2, 2}, {W, 2, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Stage02::laneAt(c.x), c.photos) << c.x;
+        EXPECT_EQ(Stage03::laneAt(c.x), c.cones) << c.x;
+    }
+}
+
+// Stage 3 grades a round against the whole play's thresholds (MIN 26 s, MAX 12 s, a step of
+// 2.8 s), scaled by its largest outline: 140.18 for five scoops, 121.5 for four, else 93.45.
+// Perfect below MAX x f ms, great below (MAX + 2 steps) x f, good below (MAX + 4 steps) x f.
+TEST(StageBorders, ConeRoundVerdicts) {
+    struct Case {
+        float seconds;
+        int largest;
+        ROUND_RESULT verdict;
+    };
+    const Case cases[] = {
+        {1.68f, 5, ROUND_RESULT_PERFECT},  // 1682.16 ms
+        {1.69f, 5, ROUND_RESULT_GREAT},    // 2467.17 ms
+        {2.47f, 5, ROUND_RESULT_GOOD},     // 3252.18 ms
+        {3.26f, 5, ROUND_RESULT_OKAY},
+        {1.45f, 4, ROUND_RESULT_PERFECT},  // 1458 ms
+        {1.46f, 4, ROUND_RESULT_GREAT},
+        {1.12f, 3, ROUND_RESULT_PERFECT},  // 1121.4 ms
+        {1.13f, 3, ROUND_RESULT_GREAT},
+        {1.13f, 2, ROUND_RESULT_GREAT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Stage03::gradeOf(c.seconds, c.largest, 26, 12), c.verdict) << c.seconds << " s, " << c.largest;
+}
+
+}  // namespace
