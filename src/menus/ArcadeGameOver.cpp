@@ -99,7 +99,8 @@ void ArcadeGameOver::touchesBegan(const eng::TouchSet& touches) {
 
 bool ArcadeGameOver::pressButtonAt(eng::Vec2 location) {
     const auto hits = [location](eng::Sprite* button) {
-        return button && Utility::getBoundingBox(button, kButtonMargin, kButtonMargin).containsPoint(location);
+        return button &&
+               Utility::getBoundingBox(button, kButtonMargin, kButtonMargin).containsPoint(location);
     };
     if (summaryShown_) {
         if (!hits(actionButton_)) return false;
@@ -150,8 +151,9 @@ void ArcadeGameOver::arcadeFail() {
     top->setPosition(0.5f * D::W(), D::H() - 0.75f * top->contentSize().height);
     addChild(top);
 
-    const ArcadeRunLists run = readArcadeRun(DataManager::getStringForKey(SAVE_KEY_ARCADE_RESULTS_COPY)->text(),
-                                             DataManager::getStringForKey(SAVE_KEY_ARCADE_CLEARED_COPY)->text());
+    const ArcadeRunLists run =
+        readArcadeRun(DataManager::getStringForKey(SAVE_KEY_ARCADE_RESULTS_COPY)->text(),
+                      DataManager::getStringForKey(SAVE_KEY_ARCADE_CLEARED_COPY)->text());
     const int played = int(run.cleared.size());
     std::string letter = "f";
     if (played >= 1) {
@@ -168,7 +170,8 @@ void ArcadeGameOver::arcadeFail() {
     const float reachedBottom = Utility::getBoundingBox(reached).origin.y;
     stages->setPosition(D::CX(), reachedBottom - 0.4f * stages->boundingBox().size.height);
     eng::Node* average = addSummaryLabel(this, "平均:%s");
-    Utility::setLabelNodeString(average, withWord(Utility::getLabelNodeString(average), Utility::toUpper(letter)));
+    Utility::setLabelNodeString(average,
+                                withWord(Utility::getLabelNodeString(average), Utility::toUpper(letter)));
     average->setPosition(D::CX(), 0.22f * D::H());
     addDigitPictures(this, played, 0.5f * D::W(), 0.45f * D::H());
 

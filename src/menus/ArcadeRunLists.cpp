@@ -18,7 +18,8 @@ ArcadeRunLists readArcadeRun(const std::string& resultsText, const std::string& 
     }
     std::vector<bool> named(std::size_t(kRunEntries), false);
     for (int entry : readNumbers(clearedText)) {
-        if (entry < 0 || entry >= kRunEntries || named[std::size_t(entry)] || run.results[std::size_t(entry)] == 0)
+        if (entry < 0 || entry >= kRunEntries || named[std::size_t(entry)] ||
+            run.results[std::size_t(entry)] == 0)
             continue;
         named[std::size_t(entry)] = true;
         run.cleared.push_back(entry);

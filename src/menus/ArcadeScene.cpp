@@ -30,11 +30,12 @@ constexpr int kRounds = 8;
 constexpr float kBaseHeight = 0.12f;  // of H: the bottom row stands on it
 constexpr std::uint8_t kDimDot = 100;
 constexpr float kBannerIn = 0.3f, kBannerStay = 0.9f, kBannerOut = 0.3f, kSpinWait = 0.5f;  // s
-constexpr int kFewestSteps = 12, kStepChoices = 5;  // 12 to 16 steps
-constexpr float kSpinPace = 0.5f;                    // s: the rest after a step is this over the steps left
+constexpr int kFewestSteps = 12, kStepChoices = 5;                                          // 12 to 16 steps
+constexpr float kSpinPace = 0.5f;  // s: the rest after a step is this over the steps left
 
 const char* roundBackground(int round) {
-    static constexpr const char* kNames[] = {"select_easy_bg.jpg", "select_normal_bg.jpg", "select_hard_bg.jpg"};
+    static constexpr const char* kNames[] = {"select_easy_bg.jpg", "select_normal_bg.jpg",
+                                             "select_hard_bg.jpg"};
     return round < 3 ? kNames[round] : "select_insane_bg.jpg";
 }
 
@@ -164,11 +165,11 @@ void ArcadeScene::startShowLevel() {
     label->setPosition(0.5f * bw, 0.8f * bh);
     banner->addChild(label);
     addDigitPictures(banner, doneCount_ + 1, 0.5f * bw, 0.45f * bh);
-    banner->runAction(eng::sequence(
-        eng::call([this] { playSoundIn(); }), eng::easeBackOut(eng::moveTo(kBannerIn, D::Center())),
-        eng::delay(kBannerStay), eng::call([this] { playSoundOut(); }),
-        eng::easeBackIn(eng::moveTo(kBannerOut, {-0.5f * D::W(), D::CY()})),
-        eng::callWithNode([this](eng::Node* node) { finishShowLevel(node); })));
+    banner->runAction(eng::sequence(eng::call([this] { playSoundIn(); }),
+                                    eng::easeBackOut(eng::moveTo(kBannerIn, D::Center())),
+                                    eng::delay(kBannerStay), eng::call([this] { playSoundOut(); }),
+                                    eng::easeBackIn(eng::moveTo(kBannerOut, {-0.5f * D::W(), D::CY()})),
+                                    eng::callWithNode([this](eng::Node* node) { finishShowLevel(node); })));
 }
 
 void ArcadeScene::finishShowLevel(eng::Node* banner) {
@@ -204,12 +205,12 @@ void ArcadeScene::selectStage() {
 void ArcadeScene::pick() {
     SelectStageItem* tile = tiles_[std::size_t(current_)];
     DataManager::setIntegerForKey(SAVE_KEY_ARCADE_STAGE, tile->stageId);
-    tile->runAction(eng::sequence(
-        eng::delay(0.1f),
-        eng::repeat(eng::sequence(eng::call([tile] { tile->deSelected(); }), eng::delay(0.1f),
-                                  eng::call([tile] { tile->beSelected(); }), eng::delay(0.1f)),
-                    3),
-        eng::delay(0.3f), eng::call([this] { showStageTitle(); })));
+    tile->runAction(
+        eng::sequence(eng::delay(0.1f),
+                      eng::repeat(eng::sequence(eng::call([tile] { tile->deSelected(); }), eng::delay(0.1f),
+                                                eng::call([tile] { tile->beSelected(); }), eng::delay(0.1f)),
+                                  3),
+                      eng::delay(0.3f), eng::call([this] { showStageTitle(); })));
 }
 
 void ArcadeScene::showStageTitle() {
@@ -278,9 +279,10 @@ void ArcadeScene::finishArcade() {
 
     eng::NotificationCenter::shared().addObserver(this, kClearAlertTag,
                                                   [this](eng::Object* answer) { alertListener(answer); });
-    AlertManager::showAlert(Utility::localizeString("ALERT_ARCADE_CLEAR_TITLE"),
-                            withNumber(Utility::localizeString("ALERT_ARCADE_CLEAR_MSG"), int(stageList_.size())),
-                            kClearAlertTag, {Utility::localizeString("ALERT_BUTTON_OK")});
+    AlertManager::showAlert(
+        Utility::localizeString("ALERT_ARCADE_CLEAR_TITLE"),
+        withNumber(Utility::localizeString("ALERT_ARCADE_CLEAR_MSG"), int(stageList_.size())), kClearAlertTag,
+        {Utility::localizeString("ALERT_BUTTON_OK")});
 }
 
 void ArcadeScene::alertListener(eng::Object* answer) {

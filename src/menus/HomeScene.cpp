@@ -20,6 +20,7 @@ namespace {
 
 // The hidden more-games picture of the newest title layer: only its box counts.
 eng::Sprite* moreGamesButton = nullptr;
+const HomeScene* moreGamesOwner = nullptr;  // the layer whose picture holds it
 
 constexpr eng::Vec2 kMoreGamesPlace{0.135f, 0.433f};  // fractions of the title picture
 
@@ -33,21 +34,30 @@ struct AreaColumn {
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 AreaColumn columnFor(std::string_view target) {
     if (sameName(target, "R_iPhone3") || sameName(target, "R_iPhone4"))
-        return {{0.27f, 0, 0.36f, 0.2f}, {0.03f, 0.05f, 0.24f, 0.12f}, {0, 0.523f, 0.16f, 0.09f},
+        return {{0.27f, 0, 0.36f, 0.2f},
+                {0.03f, 0.05f, 0.24f, 0.12f},
+                {0, 0.523f, 0.16f, 0.09f},
                 {0, 0.417f, 0.16f, 0.09f}};
     if (sameName(target, "R_iPhone5"))
-        return {{0.27f, 0.085f, 0.36f, 0.2f}, {0.03f, 0.126f, 0.24f, 0.12f}, {0, 0.6f, 0.16f, 0.09f},
+        return {{0.27f, 0.085f, 0.36f, 0.2f},
+                {0.03f, 0.126f, 0.24f, 0.12f},
+                {0, 0.6f, 0.16f, 0.09f},
                 {0, 0.494f, 0.16f, 0.09f}};
     if (sameName(target, "R_iPad2") || sameName(target, "R_iPad3"))
-        return {{0.325f, 0, 0.36f, 0.22f}, {0.07f, 0.05f, 0.25f, 0.12f}, {0, 0.523f, 0.22f, 0.09f},
+        return {{0.325f, 0, 0.36f, 0.22f},
+                {0.07f, 0.05f, 0.25f, 0.12f},
+                {0, 0.523f, 0.22f, 0.09f},
                 {0, 0.417f, 0.22f, 0.09f}};
-    return {{0.27f, 0.05f, 0.36f, 0.2f}, {0.03f, 0.08f, 0.24f, 0.15f}, {0, 0.57f, 0.2f, 0.1f},
+    return {{0.27f, 0.05f, 0.36f, 0.2f},
+            {0.03f, 0.08f, 0.24f, 0.15f},
+            {0, 0.57f, 0.2f, 0.1f},
             {0, 0.46f, 0.2f, 0.1f}};
 }
 
@@ -63,8 +73,9 @@ eng::Scene* HomeScene::scene() {
 }
 
 HomeScene::~HomeScene() {
-    if (moreGamesButton && moreGamesButton->parent() && moreGamesButton->parent()->parent() == this)
-        moreGamesButton = nullptr;
+    if (moreGamesOwner != this) return;
+    moreGamesButton = nullptr;
+    moreGamesOwner = nullptr;
 }
 
 bool HomeScene::init() {
@@ -78,6 +89,7 @@ bool HomeScene::init() {
     moreGamesButton = jiffy::menus::picture("home_btn01-zh.png");
     moreGamesButton->setPosition(kMoreGamesPlace.x * bgWidth_, kMoreGamesPlace.y * bgHeight_);
     moreGamesButton->setVisible(false);
+    moreGamesOwner = this;
     background->addChild(moreGamesButton);
 
     touchReady_ = true;

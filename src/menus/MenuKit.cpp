@@ -93,7 +93,8 @@ const std::vector<int>& runOrder() {
 int countSGrades(const std::vector<int>& stages) {
     int count = 0;
     for (int stage : stages)
-        if (DataManager::getCompareKeyOfStage(stage) != 0 && DataManager::getStarOfStage(stage) > kSGradeStars)
+        if (DataManager::getCompareKeyOfStage(stage) != 0 &&
+            DataManager::getStarOfStage(stage) > kSGradeStars)
             ++count;
     return count;
 }

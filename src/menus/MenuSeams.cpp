@@ -15,7 +15,8 @@ namespace {
 eng::Scene* stageSelectWithFlag(bool flag) {
     eng::Scene* scene = StageSelectScene::scene();
     if (!scene->children().empty())
-        if (auto* layer = dynamic_cast<StageSelectScene*>(scene->children().front())) layer->setEntryFlag(flag);
+        if (auto* layer = dynamic_cast<StageSelectScene*>(scene->children().front()))
+            layer->setEntryFlag(flag);
     return scene;
 }
 

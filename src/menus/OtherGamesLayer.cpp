@@ -11,8 +11,8 @@ bool HeaderTestMode = false;
 
 namespace {
 
-constexpr float kHomeMargin = 30;   // points around the home label that still hit it
-constexpr float kRowStep = 0.6f;    // the row of factor k stands at H x 0.6 x k / 6
+constexpr float kHomeMargin = 30;    // points around the home label that still hit it
+constexpr float kRowStep = 0.6f;     // the row of factor k stands at H x 0.6 x k / 6
 constexpr float kBandHeight = 0.1f;  // of H, above each row
 constexpr float kTopOfBands = 0.7f;  // of H; taps at or above it change nothing
 constexpr const char* kRowFont = "Aria";

@@ -22,8 +22,8 @@ constexpr float kBackMargin = 0.3f;  // of the back button's size, on each side
 
 eng::Node* addCountLabel(eng::Sprite* button, bool secondPack, eng::Vec2 place) {
     const auto& order = jiffy::menus::packOrder(secondPack);
-    const std::string text = std::to_string(jiffy::menus::countSGrades(order)) + "/" +
-                             std::to_string(order.size()) + " ";
+    const std::string text =
+        std::to_string(jiffy::menus::countSGrades(order)) + "/" + std::to_string(order.size()) + " ";
     auto* label = eng::LabelBMFont::create(text, jiffy::menus::kCountFont);
     const eng::Size size = button->contentSize();
     label->setAnchorPoint({1, 0});

@@ -31,7 +31,8 @@ void SelectStageItem::initItem(int grade, bool isAvailable) {
         if (auto* label = dynamic_cast<eng::LabelBMFont*>(gradeLabel_)) {
             label->setString(jiffy::menus::gradeLetter(grade));
         } else {
-            gradeLabel_ = eng::LabelBMFont::create(jiffy::menus::gradeLetter(grade), jiffy::menus::kGradeFont);
+            gradeLabel_ =
+                eng::LabelBMFont::create(jiffy::menus::gradeLetter(grade), jiffy::menus::kGradeFont);
             gradeLabel_->setPosition(0.75f * w, 0.3f * h);
             addChild(gradeLabel_, 3);
             eng::Sprite* shadow = jiffy::menus::picture("select_shadow.png");

@@ -66,7 +66,8 @@ bool SettingScene::init() {
     homeButton_->setPosition(0.05f * D::W(), D::H() - 0.05f * D::W());
     addChild(homeButton_);
 
-    const float gap = eng::targetPlatform() == eng::TargetPlatform::Android ? 0.018f * D::H() : 0.045f * D::H();
+    const float gap =
+        eng::targetPlatform() == eng::TargetPlatform::Android ? 0.018f * D::H() : 0.045f * D::H();
     float y = D::getTargetResource().nameView() == "R_iPhone5" ? 0.83f * D::H() : 0.87f * D::H();
     musicButton_ = addLevelButton(kMusicKey, DataManager::getIntegerForKey(SAVE_KEY_MUSIC_LEVEL), y - gap);
     y = musicButton_->y() - musicButton_->boundingBox().size.height - gap;

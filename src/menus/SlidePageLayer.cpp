@@ -35,8 +35,8 @@ void SlidePageLayer::addBg() {
 void SlidePageLayer::startHandMotion() {
     if (!hand_) return;
     const float y = hand_->y();
-    hand_->runAction(eng::repeat(eng::sequence(eng::delay(kRest), eng::easeBackIn(eng::moveTo(kSwipe, {0.3f * D::W(), y})),
-                                               eng::easeBackIn(eng::moveTo(kSwipe, {0.7f * D::W(), y})),
-                                               eng::delay(kRest)),
-                                 kCycles));
+    hand_->runAction(eng::repeat(
+        eng::sequence(eng::delay(kRest), eng::easeBackIn(eng::moveTo(kSwipe, {0.3f * D::W(), y})),
+                      eng::easeBackIn(eng::moveTo(kSwipe, {0.7f * D::W(), y})), eng::delay(kRest)),
+        kCycles));
 }

@@ -103,7 +103,8 @@ void StageItem::addLevelLockFlag(int sNeeded) {
     lockTag_->addChild(need);
     eng::Node* count = Utility::createLabelNode("X%d", "Arial-BoldMT", kTagTextSize, "");
     Utility::setLabelNodeString(count, jiffy::menus::withNumber(Utility::getLabelNodeString(count), sNeeded));
-    count->setPosition(kTagCountStart * tag.width + count->contentSize().width / 2, kTagTextHeight * tag.height);
+    count->setPosition(kTagCountStart * tag.width + count->contentSize().width / 2,
+                       kTagTextHeight * tag.height);
     lockTag_->addChild(count);
 }
 
@@ -131,7 +132,8 @@ void StageItem::startDisplayUnlock(const std::string& order) {
     };
     runAction(eng::sequence(eng::rotateBy(kT, 10), wobble(20, kT), eng::rotateBy(kT, -10)));
     if (padlock_)
-        padlock_->runAction(eng::sequence(eng::rotateBy(kT, 15), sound("unlock.mp3"), wobble(30, kT), fallOff()));
+        padlock_->runAction(
+            eng::sequence(eng::rotateBy(kT, 15), sound("unlock.mp3"), wobble(30, kT), fallOff()));
     if (leftChain_)
         leftChain_->runAction(eng::sequence(eng::rotateBy(kT, 10), sound("chainDrop.mp3"), wobble(20, kT),
                                             eng::rotateTo(2 * kT, 40), fallOff()));
@@ -147,7 +149,8 @@ void StageItem::startDisplayUnlock(const std::string& order) {
         eng::delay(25 * kT), sound("newPop.mp3"),
         eng::spawn(eng::easeBounceOut(eng::scaleTo(0.4f, 1.4f)),
                    eng::repeat(eng::sequence(eng::rotateBy(0.06f, -20), eng::rotateBy(0.06f, 20)), 3)),
-        eng::spawn(eng::rotateBy(0.06f, -10), eng::scaleTo(0.06f, 1)), eng::call([this] { finishDisplayUnlock(); })));
+        eng::spawn(eng::rotateBy(0.06f, -10), eng::scaleTo(0.06f, 1)),
+        eng::call([this] { finishDisplayUnlock(); })));
 
     if (lockTag_) {
         lockTag_->removeFromParent();

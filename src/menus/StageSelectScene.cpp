@@ -27,15 +27,15 @@ constexpr const char* kPreloaded[] = {"PassHighScoreStamp.mp3", "unlock.mp3", "c
                                       "08_jackpotStop.mp3"};
 constexpr int kUnloaded = 4;  // the first four; the jackpot stop stays loaded
 constexpr int kTouchPriority = std::numeric_limits<int>::min() + 1;
-constexpr float kBackMargin = 0.3f;       // of the back button's size, on each side
-constexpr float kDragStart = 0.01f;       // of W: a finger that moves further drags the strip
-constexpr float kForwardTurn = 0.3f;      // of a page: a drag further than this turns the page
-constexpr float kBackwardTurn = 0.7f;     // the same, measured from the page before
+constexpr float kBackMargin = 0.3f;        // of the back button's size, on each side
+constexpr float kDragStart = 0.01f;        // of W: a finger that moves further drags the strip
+constexpr float kForwardTurn = 0.3f;       // of a page: a drag further than this turns the page
+constexpr float kBackwardTurn = 0.7f;      // the same, measured from the page before
 constexpr float kMoveTimePerWidth = 0.3f;  // s per screen width travelled
 constexpr float kShortestMove = 0.02f;     // s
 constexpr std::uint8_t kDimDot = 100;
 constexpr float kDotsLeft = 0.3895f, kDotStep = 0.07f, kDotsHeight = 0.1f;  // of W and H
-constexpr float kStampHold = 2.5f;  // s an unlock show waits for a stamp on its page
+constexpr float kStampHold = 2.5f;   // s an unlock show waits for a stamp on its page
 constexpr float kFirstJumpWait = 3;  // s after entering without shows
 
 bool holdsStamp(const StageSelectLayer* page, int recordStage) {
@@ -64,7 +64,8 @@ StageSelectScene::~StageSelectScene() {
 int StageSelectScene::entryPage() const {
     const int current = DataManager::getIntegerForKey(SAVE_KEY_CURRENT_STAGE);
     if (current == 0) return 1;
-    const std::vector<int>& order = jiffy::menus::packOrder(DataManager::getBoolForKey(SAVE_KEY_EXTREME_PACK));
+    const std::vector<int>& order =
+        jiffy::menus::packOrder(DataManager::getBoolForKey(SAVE_KEY_EXTREME_PACK));
     const auto found = std::find(order.begin(), order.end(), current);
     if (found == order.end()) return kPages;
     const int p = int(found - order.begin());
@@ -103,7 +104,8 @@ bool StageSelectScene::init() {
         totalWidth_ += w;
         page->setPosition(float(k - 1) * w, 0);
         if (k == 1) {
-            basePosition_ = {(D::W() - page->contentSize().width) / 2, (D::H() - page->contentSize().height) / 2};
+            basePosition_ = {(D::W() - page->contentSize().width) / 2,
+                             (D::H() - page->contentSize().height) / 2};
             pageContainer_->setPosition(basePosition_.x - float(nowPageIdx_ - 1) * w, basePosition_.y);
         }
         if (unlockPage_ == -1 && page->findUnlockStage()) unlockPage_ = k;
@@ -250,8 +252,9 @@ void StageSelectScene::checkPageUnlock() {
                 const std::string order = std::to_string(shows);
                 // A stamp on the same page plays first; the first item of a page never waits.
                 if (pageHasStamp && i > 0)
-                    item->runAction(eng::sequence(eng::delay(kStampHold),
-                                                  eng::call([item, order] { item->startDisplayUnlock(order); })));
+                    item->runAction(eng::sequence(eng::delay(kStampHold), eng::call([item, order] {
+                                                      item->startDisplayUnlock(order);
+                                                  })));
                 else
                     item->startDisplayUnlock(order);
                 ++shows;
@@ -264,7 +267,8 @@ void StageSelectScene::checkPageUnlock() {
     }
     if (started) return;
     canSelectStageNow();
-    pageContainer_->runAction(eng::sequence(eng::delay(kFirstJumpWait), eng::call([this] { randomJumpS(); })));
+    pageContainer_->runAction(
+        eng::sequence(eng::delay(kFirstJumpWait), eng::call([this] { randomJumpS(); })));
 }
 
 void StageSelectScene::stampNewRecord(StageItem* item, bool firstShow) {
@@ -286,7 +290,8 @@ void StageSelectScene::stampNewRecord(StageItem* item, bool firstShow) {
 
 void StageSelectScene::canSelectStageNow() {
     for (StageSelectLayer* page : pages_) page->checkLockMethod();
-    if (DataManager::getBoolForKey(SAVE_KEY_EXTREME_PACK) && !DataManager::getBoolForKey(SAVE_KEY_EXTREME_ALERT_DONE)) {
+    if (DataManager::getBoolForKey(SAVE_KEY_EXTREME_PACK) &&
+        !DataManager::getBoolForKey(SAVE_KEY_EXTREME_ALERT_DONE)) {
         DataManager::setBoolForKey(SAVE_KEY_EXTREME_ALERT_DONE, true);
         setTouchEnabled(false);
         // The message is shown as the table has it: nothing is formatted into it.
