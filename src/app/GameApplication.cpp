@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/FirstScene.h"
 #include "core/D.h"
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
@@ -12,6 +11,9 @@
 #include "engine/director/Director.h"
 #include "host/ConnectCheckManager.h"
 #include "host/ProjUtil.h"
+#include "menus/HomeScene.h"
+#include "menus/MenuSeams.h"
+#include "menus/OtherGamesLayer.h"
 #include "play/GameScene.h"
 #include "play/PauseLayer.h"
 #include "play/StageLayer.h"
@@ -36,8 +38,10 @@ bool GameApplication::launch() {
     launched_ = true;
     // Our file lookups never pop anything up, so there is no notice to turn off.
     eng::Random::shared().seed(std::uint64_t(std::floor(eng::Clock::current().now())));
+    jiffy::menus::installMenuScreens();
     DataManager::isSaveDataExist();
     D::detectTarget();
+    if (HeaderTestMode) eng::Director::shared().setStatsShown(true);
     ProjUtil::detectCountry();
     SoundManager::initSoundManager();
     // The host's music switch decides both levels at every launch, whatever was chosen before.
@@ -51,7 +55,7 @@ bool GameApplication::launch() {
     ConnectCheckManager::initConnectCheckManager();
     FBManager::initFB();
     FBManager::setIsAppOpen(true);
-    eng::Director::shared().runWithScene(jiffy::FirstScene::scene());
+    eng::Director::shared().runWithScene(HomeScene::scene());
     SoundManager::playBackgroundMusic(kThemeMusic);
     detectServerData();
     return true;

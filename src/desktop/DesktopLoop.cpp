@@ -1,11 +1,16 @@
 #include "desktop/DesktopLoop.h"
 
+#include <cxxabi.h>
 #include <cmath>
+#include <memory>
+#include <typeinfo>
 
 #include "app/GameApplication.h"
 #include "desktop/DesktopDialogKeys.h"
 #include "desktop/Trace.h"
 #include "engine/director/Director.h"
+#include "play/GameScene.h"
+#include "play/StageLayer.h"
 
 namespace jiffy::desktop {
 
@@ -175,6 +180,46 @@ void DesktopLoop::runDueSteps() {
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
         trace("first frame");
+    }
+    if (traceEnabled()) traceScreen();
+}
+
+namespace {
+
+std::string classNameOf(const eng::Node& node) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : typeid(node).name();
+}
+
+// The play host of the screen: a layer of the scene, or inside the arcade screen.
+const GameScene* playHostIn(const eng::Node& node, int depth) {
+    if (const auto* host = dynamic_cast<const GameScene*>(&node)) return host;
+    if (depth == 0) return nullptr;
+    for (const eng::Node* child : node.children())
+        if (const GameScene* host = playHostIn(*child, depth - 1)) return host;
+    return nullptr;
+}
+
+}  // namespace
+
+// Which screen shows and, during a play, the stage and its state, each line when it changes.
+void DesktopLoop::traceScreen() {
+    const eng::Scene* scene = Director::shared().runningScene();
+    if (!scene || scene->children().empty()) return;
+    const std::string screen = classNameOf(*scene->children().front());
+    if (screen != tracedScreen_) {
+        tracedScreen_ = screen;
+        trace("screen {}", screen);
+    }
+    const GameScene* host = playHostIn(*scene, 2);
+    const StageLayer* stage = host ? host->getStage() : nullptr;
+    const std::pair<int, int> play =
+        stage ? std::pair{host->getStageNumber(), int(stage->gameStatus)} : std::pair{0, 0};
+    if (play != tracedPlay_) {
+        tracedPlay_ = play;
+        if (stage) trace("stage {} state {}", play.first, play.second);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include <SDL.h>
 
 #include <chrono>
@@ -46,6 +49,9 @@ class DesktopLoop {
     bool quit_ = false;
     bool focused_ = true, minimised_ = false, background_ = false;
     bool firstFrameShown_ = false;
+    void traceScreen();
+    std::string tracedScreen_;
+    std::pair<int, int> tracedPlay_{0, 0};
 };
 
 }  // namespace jiffy::desktop

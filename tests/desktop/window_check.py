@@ -177,6 +177,28 @@ def near(found, x, y, tolerance=1.5):
 
 
 # --- the checks, in playing order
+def check_road_into_a_stage(win):
+    """From the title screen, as a player clicks: play, stage mode, the first pack, the first tile,
+    the card's play button; the program says which screen shows and how the stage stands."""
+    win.expect(r"screen HomeScene")
+    win.click(144, 80)            # the title's painted play button
+    time.sleep(0.3)
+    win.click(160, 351.8)         # mode selection: stage mode
+    time.sleep(0.3)
+    win.click(160, 351.8)         # pack selection: the first pack
+    win.expect(r"screen StageSelectScene", within=5)
+    time.sleep(0.5)
+    win.click(100, 364)           # the first tile: stage 7
+    win.expect(r"screen GameScene")
+    win.expect(r"stage 7 state 1", within=5)  # the instruction card
+    time.sleep(1.5)               # the card's play button has slid in
+    win.click(229, 505)
+    state = win.expect(r"stage 7 state [2345]", within=5)
+    if state.endswith("2"):       # the control demonstration of a first play: a tap ends it
+        win.click(160, 300)
+    win.expect(r"stage 7 state 5", within=8)
+
+
 def check_mouse(win):
     win.click(160, 266)
     down = re.fullmatch(r"touch down 0 (\S+) (\S+)", win.expect(r"touch down 0 .*"))
@@ -251,6 +273,7 @@ def run(jiffy, keep_shot):
         win = GameWindow(jiffy, workdir)
         try:
             win.start()
+            check_road_into_a_stage(win)
             check_mouse(win)
             check_button_keys(win)
             check_tilt(win)
@@ -264,7 +287,7 @@ def run(jiffy, keep_shot):
                 raise CheckFailed(f"the program exited {code}:\n" + win.stderr())
         finally:
             win.stop()
-    print("window check: passed (mouse, button keys, tilt, back, focus, full screen, picture, exit)")
+    print("window check: passed (title to a stage, mouse, button keys, tilt, back, focus, full screen, picture, exit)")
     return 0
 
 

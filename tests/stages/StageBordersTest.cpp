@@ -35,18 +35,16 @@ TEST(StageBorders, ConeRoundVerdicts) {
         ROUND_RESULT verdict;
     };
     const Case cases[] = {
-        {1.68f, 5, ROUND_RESULT_PERFECT},  // 1682.16 ms
-        {1.69f, 5, ROUND_RESULT_GREAT},    // 2467.17 ms
-        {2.47f, 5, ROUND_RESULT_GOOD},     // 3252.18 ms
-        {3.26f, 5, ROUND_RESULT_OKAY},
-        {1.45f, 4, ROUND_RESULT_PERFECT},  // 1458 ms
-        {1.46f, 4, ROUND_RESULT_GREAT},
-        {1.12f, 3, ROUND_RESULT_PERFECT},  // 1121.4 ms
-        {1.13f, 3, ROUND_RESULT_GREAT},
-        {1.13f, 2, ROUND_RESULT_GREAT},
+        {1.68f, 5, ROUND_RESULT_PERFECT},                                    // 1682.16 ms
+        {1.69f, 5, ROUND_RESULT_GREAT},                                      // 2467.17 ms
+        {2.47f, 5, ROUND_RESULT_GOOD},                                       // 3252.18 ms
+        {3.26f, 5, ROUND_RESULT_OKAY},    {1.45f, 4, ROUND_RESULT_PERFECT},  // 1458 ms
+        {1.46f, 4, ROUND_RESULT_GREAT},   {1.12f, 3, ROUND_RESULT_PERFECT},  // 1121.4 ms
+        {1.13f, 3, ROUND_RESULT_GREAT},   {1.13f, 2, ROUND_RESULT_GREAT},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Stage03::gradeOf(c.seconds, c.largest, 26, 12), c.verdict) << c.seconds << " s, " << c.largest;
+        EXPECT_EQ(Stage03::gradeOf(c.seconds, c.largest, 26, 12), c.verdict)
+            << c.seconds << " s, " << c.largest;
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ class Session {
     nlohmann::json play(const Words& words);
     nlohmann::json open(const Words& words);
     nlohmann::json openStage(int stage, bool arcade);
+    nlohmann::json openCleared(const std::string& difficulty);
     nlohmann::json begin(const Words& words);
     void perform(const std::vector<Hands::Action>& actions);
     nlohmann::json answerAlert(const Words& words);

@@ -7,6 +7,8 @@
 #include "core/DataManager.h"
 #include "core/Utility.h"
 #include "engine/director/Director.h"
+#include "menus/OtherGamesLayer.h"
+#include "play/GameOverLayer.h"
 #include "play/GameScene.h"
 
 namespace playtest {
@@ -52,6 +54,24 @@ json Session::openStage(int stage, bool arcade) {
     return json::object();
 }
 
+// The screen for having cleared every stage of a difficulty, 1 easy to 4 insane.
+json Session::openCleared(const std::string& word) {
+    int difficulty = 0;
+    try {
+        difficulty = std::stoi(word);
+    } catch (...) {
+        return error("open cleared N: N is a difficulty, 1 to 4");
+    }
+    if (difficulty < 1 || difficulty > 4) return error("open cleared N: N is a difficulty, 1 to 4");
+    eng::Scene* scene = GameOverLayer::scene();
+    if (!scene->children().empty())
+        if (auto* layer = dynamic_cast<GameOverLayer*>(scene->children().front()))
+            layer->showClearedBanner(difficulty);
+    eng::Director::shared().replaceScene(scene);
+    steps(1);
+    return json::object();
+}
+
 json Session::open(const Words& w) {
     if (!launched_) return error("open needs a launched game");
     if (w.size() >= 3 && w[1] == "stage") {
@@ -66,6 +86,12 @@ json Session::open(const Words& w) {
         if (w.size() == 4 && w[3] == "arcade") return openStage(stage, true);
         return error("open stage N [arcade]");
     }
+    if (w.size() == 2 && w[1] == "developer") {
+        eng::Director::shared().replaceScene(OtherGamesLayer::scene());
+        steps(1);
+        return json::object();
+    }
+    if (w.size() == 3 && w[1] == "cleared") return openCleared(w[2]);
     return error("open stage N [arcade], open ranking, open invite, open developer, open cleared N");
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/Layer.h"
+
+// HeaderTestMode: frame statistics at launch and when the developer page switches it on.
+extern bool HeaderTestMode;
+
+// The developer page: a plain text screen whose rows flip the debug switches. No screen opens it;
+// a developer reaches it through playtest ("open developer").
+class OtherGamesLayer : public eng::Layer {
+  public:
+    static eng::Scene* scene();
+    static OtherGamesLayer* create() { return eng::makeAutoreleased<OtherGamesLayer>(); }
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void touchesBegan(const eng::TouchSet& touches) override;
+    virtual void setFailReason(const char* reason);
+
+    eng::Node* homeLabel() const { return homeLabel_; }
+    // The value labels, top row first: fast pass, left fail right pass, no instant fail, header test.
+    eng::Node* valueLabel(int row) const { return values_[std::size_t(row)]; }
+
+  private:
+    // True when the touch ended the handling of its event.
+    bool handleTouchAt(eng::Vec2 location);
+
+    eng::Node* homeLabel_ = nullptr;
+    float rowStep_ = 0;
+    std::array<eng::Node*, 4> values_{};
+};
