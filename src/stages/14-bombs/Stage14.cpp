@@ -21,11 +21,11 @@ namespace {
 const jiffy::StageRegistrar registrar(14, &Stage14::create);
 
 constexpr float kWideLanes = 1.1179039f;
-constexpr float kBombHeight = 0.55f;   // of H: where the bombs hang while they count
-constexpr float kDropSeconds = 0.2f;   // one move in or out
-constexpr float kSettleSeconds = 0.2f; // from arriving to counting
-constexpr float kTickInterval = 0.8f;  // seconds between warning ticks
-constexpr float kRedBelow = 0.8f;      // seconds left: the display turns red
+constexpr float kBombHeight = 0.55f;    // of H: where the bombs hang while they count
+constexpr float kDropSeconds = 0.2f;    // one move in or out
+constexpr float kSettleSeconds = 0.2f;  // from arriving to counting
+constexpr float kTickInterval = 0.8f;   // seconds between warning ticks
+constexpr float kRedBelow = 0.8f;       // seconds left: the display turns red
 constexpr float kRoundGap = 1.5f;
 constexpr float kPassDelay = 1.0f;
 constexpr float kFailDelay = 1.0f;     // from the explosion to the instant fail
@@ -225,9 +225,9 @@ void Stage14::fillBombTimes() {
         std::vector<float>& times = bombTimes_[std::size_t(k)];
         times.clear();
         for (int l = 0; l < 3; ++l) {
-            const float step = (k == 0 && l == 0)
-                                   ? 0
-                                   : gapStart_ + ((gapEnd_ - gapStart_) * float(3 * k + l)) / float(3 * rounds - 1);
+            const float step = (k == 0 && l == 0) ? 0
+                                                  : gapStart_ + ((gapEnd_ - gapStart_) * float(3 * k + l)) /
+                                                                    float(3 * rounds - 1);
             value += step;
             times.push_back(value);
         }

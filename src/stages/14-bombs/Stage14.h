@@ -81,7 +81,7 @@ class Stage14 : public StageLayer {
 
     eng::Size buttonSize_;
     std::array<Stage14Bomb*, 3> bombs_{};
-    std::vector<eng::Ref<eng::Node>> targets_;  // the round's flashes, grades, labels, penalties
+    std::vector<eng::Ref<eng::Node>> targets_;     // the round's flashes, grades, labels, penalties
     std::array<std::vector<float>, 4> bombTimes_;  // per round, the three times in increasing order
     int roundsInPlay_ = 4;
     float baseStart_ = 5.0f, baseEnd_ = 1.0f;  // seconds

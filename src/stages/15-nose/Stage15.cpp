@@ -20,7 +20,7 @@ const jiffy::StageRegistrar registrar(15, &Stage15::create);
 
 constexpr float kWideButton = 1.122807f;
 constexpr float kRestHairScale = 0.2f;
-constexpr float kFallSeconds = 0.6f;   // the pointer sinks to the next start in this time
+constexpr float kFallSeconds = 0.6f;  // the pointer sinks to the next start in this time
 constexpr float kNextPullDelay = 0.5f;
 constexpr float kPassDelay = 1.0f;
 constexpr float kVerdictSeconds = 0.5f;
@@ -206,7 +206,8 @@ void Stage15::goNextRound() {
     speedStep_ = speed * (1 - 0.5f) * 2 / 3;
     riseSpeed_ = speed * 0.5f;
     auto* speedUp = eng::sequence(eng::delay(rise / 4), eng::call([this] { powerUp(); }));
-    runAction(eng::sequence(eng::delay(wait), eng::call([this] { startPowerUp(); }), eng::repeat(speedUp, 3)));
+    runAction(
+        eng::sequence(eng::delay(wait), eng::call([this] { startPowerUp(); }), eng::repeat(speedUp, 3)));
     ++roundCount;
     canPull_ = true;
 }

@@ -27,7 +27,8 @@ float laneX(int lane) {
 bool readCountdown(const std::string& text, double& seconds) {
     int whole = 0, hundredths = 0;
     char tail = 0;
-    if (text.size() < 4 || std::sscanf(text.c_str(), "%d:%2d%c", &whole, &hundredths, &tail) != 2) return false;
+    if (text.size() < 4 || std::sscanf(text.c_str(), "%d:%2d%c", &whole, &hundredths, &tail) != 2)
+        return false;
     seconds = whole + hundredths / 100.0;
     return true;
 }
@@ -48,6 +49,12 @@ class Stage14Player : public Player {
         }
         for (int lane = 0; lane < 3; ++lane)
             if (!present[std::size_t(lane)]) lanes_[std::size_t(lane)] = {};
+    }
+
+    // A count-in means a new attempt: what was planned for the last one is dropped.
+    void waitBetween(const Screen&, double) override {
+        lanes_ = {};
+        hands().clear();
     }
 
   private:
