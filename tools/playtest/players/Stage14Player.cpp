@@ -51,6 +51,12 @@ class Stage14Player : public Player {
             if (!present[std::size_t(lane)]) lanes_[std::size_t(lane)] = {};
     }
 
+    // A count-in means a new attempt: what was planned for the last one is dropped.
+    void waitBetween(const Screen&, double) override {
+        lanes_ = {};
+        hands().clear();
+    }
+
   private:
     struct Lane {
         double lastLeft = -1;

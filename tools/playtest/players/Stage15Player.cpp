@@ -66,6 +66,12 @@ class Stage15Player : public Player {
         hands().tap(0, kPress, std::max(at, now));  // too late already: press at once anyway
     }
 
+    // A count-in means a new attempt: a press planned for the last one is dropped.
+    void waitBetween(const Screen&, double) override {
+        pull_ = {};
+        hands().clear();
+    }
+
   private:
     struct Pull {
         double restY = 0;
