@@ -230,6 +230,6 @@ TEST_P(StageRules, ScriptEarnsWhatTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRules, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

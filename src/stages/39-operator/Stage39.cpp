@@ -297,9 +297,9 @@ void Stage39::displayPassRound() {
         displayPassGame();
         return;
     }
-    quiz_->runAction(eng::sequence(
-        eng::moveTo(slideTimes_[std::size_t(roundCount)], {-quiz_->rowWidth() / 2, quiz_->y()}),
-        eng::call([this] { startToPlay(); })));
+    quiz_->runAction(
+        eng::sequence(eng::moveTo(slideTimes_[std::size_t(roundCount)], {-quiz_->rowWidth() / 2, quiz_->y()}),
+                      eng::call([this] { startToPlay(); })));
 }
 
 void Stage39::displayPassGame() {

@@ -45,9 +45,8 @@ void Stage39Quiz::setEquation(const std::string& a, const std::string& op, const
 
 void Stage39Quiz::changeOperator(const std::string& sign) {
     const float half = operatorChangeTime_ / 2;
-    operatorLabel_->runAction(eng::sequence(eng::scaleTo(half, 0), eng::call([this, sign] {
-                                                changeOperatorNative(sign);
-                                            }),
+    operatorLabel_->runAction(eng::sequence(eng::scaleTo(half, 0),
+                                            eng::call([this, sign] { changeOperatorNative(sign); }),
                                             eng::scaleTo(half, 1)));
 }
 

@@ -25,12 +25,12 @@ constexpr int kRounds = 8;
 constexpr std::array<int, kRounds> kFacesPerRound = {3, 3, 3, 3, 3, 6, 6, 6};
 constexpr int kFirstTurnedRound = 2;  // rounds counted from 0: faces lie on their side in 3 to 6
 constexpr int kLastTurnedRound = 5;
-constexpr float kTimeLimit = 9.0f;     // seconds
-constexpr float kPenalty = 8.0f;       // seconds, an arcade wrong answer or time-out
-constexpr float kRoundGap = 1.0f;      // seconds from an answer to the next faces
-constexpr float kPassDelay = 1.0f;     // seconds
-constexpr float kPopUp = 0.5f;         // seconds
-constexpr float kRowGap = 5;           // points between the two rows of six faces
+constexpr float kTimeLimit = 9.0f;  // seconds
+constexpr float kPenalty = 8.0f;    // seconds, an arcade wrong answer or time-out
+constexpr float kRoundGap = 1.0f;   // seconds from an answer to the next faces
+constexpr float kPassDelay = 1.0f;  // seconds
+constexpr float kPopUp = 0.5f;      // seconds
+constexpr float kRowGap = 5;        // points between the two rows of six faces
 constexpr int kDemoRapidTaps = 3;
 // Behind the score display, which the base made at z 0 before the columns.
 constexpr int kColumnZ = -1;
@@ -46,9 +46,9 @@ constexpr const char* kBadge = "09_fraction04.png";
 // A font's page is named by its bare file (no resolution or language suffix); the stage keeps a
 // frame of it that nothing shows.
 constexpr const char* kFontPage = "Magnum_220px.png";
-constexpr std::array<const char*, 9> kFramePictures = {kSmile,          kFrown,          kLeftButton,
-                                                       kRightButton,    "00_Rbg01.jpeg", "00_Ybg01.jpeg",
-                                                       "00_Bbg01.jpeg", kOr,             kBadge};
+constexpr std::array<const char*, 9> kFramePictures = {
+    kSmile,          kFrown,          kLeftButton, kRightButton, "00_Rbg01.jpeg",
+    "00_Ybg01.jpeg", "00_Bbg01.jpeg", kOr,         kBadge};
 
 std::string fileOf(const char* picture) {
     return picture == kFontPage ? std::string(picture) : Utility::addSuffix(picture);
@@ -160,7 +160,8 @@ void Stage40::goNextRound() {
     const bool turned = roundCount >= kFirstTurnedRound && roundCount <= kLastTurnedRound;
     std::vector<eng::MenuItemSprite*> built;
     for (int i = 0; i < faces; ++i) {
-        eng::MenuItemSprite* face = eng::MenuItemSprite::create(spriteOf(i < smiles ? kSmile : kFrown), nullptr, {});
+        eng::MenuItemSprite* face =
+            eng::MenuItemSprite::create(spriteOf(i < smiles ? kSmile : kFrown), nullptr, {});
         if (turned) {
             const double sign = random.next() % 2 == 0 ? 1.0 : -1.0;
             const double quarter = double(random.next() % 2);
