@@ -656,4 +656,113 @@ const StageCase kWheelsAndThrowsCases[] = {
 INSTANTIATE_TEST_SUITE_P(WheelsAndThrows, StageRules, ::testing::ValuesIn(kWheelsAndThrowsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- stages 4 (cup shooting) and 5 (stairs)
+
+// One finger taps every two steps of 1/60 s, half a step after a step begins, so that the i-th tap
+// (from 0) of a round reaches the game in step 2i + 2 after the one in which the round began.
+// Stage 5 starts a round from an action and its timer ticks in that step already: a press in step
+// k stops it at k steps. Stage 4 starts a round from a timer, so its timer first ticks in the
+// next step (k - 1), except in the first round, which begins at the end of the count-in's action.
+constexpr double kStep = 1.0 / 60;
+
+double tapTime(double now, int i) {
+    return now + (2 * i + 0.5) * kStep;
+}
+
+// Shoots every new stack with `extra` shots more than it has cups, the extra ones `lateBy`
+// seconds after the last cup; with `firstRoundOnly`, only the first stack gets them.
+Script::Rule shootCups(int extra, double lateBy, bool firstRoundOnly) {
+    auto planned = std::make_shared<bool>(false);
+    auto rounds = std::make_shared<int>(0);
+    return [=](const Screen& seen, double now, Script& script) {
+        const int cups = int(seen.findAll("04_cup01.png").size());
+        if (cups == 0) *planned = false;
+        if (cups == 0 || *planned || seen.stageState != 5) return;
+        *planned = true;
+        for (int i = 0; i < cups; ++i) script.hands().tap(0, {laneX(1), kButtonRowY}, tapTime(now, i), kStep);
+        if (firstRoundOnly && ++*rounds > 1) return;
+        for (int i = 0; i < extra; ++i)
+            script.hands().tap(0, {laneX(1), kButtonRowY}, tapTime(now, cups + i) + lateBy, kStep);
+    };
+}
+
+// Climbs every new staircase: `pressesPerStair` presses on one side before the other (the second
+// is out of turn and free), and `extra` accepted presses past the top.
+Script::Rule climbStairs(int pressesPerStair, int extra) {
+    auto plannedFor = std::make_shared<int>(-1);
+    return [plannedFor, pressesPerStair, extra](const Screen& seen, double now, Script& script) {
+        int stairs = 0;
+        for (const SeenNode* stair : seen.findAll("05_stair.png")) stairs += stair->opacity > 0;
+        // Every round has another number of stairs, so a new count is a new round.
+        if (seen.stageState != 5 || stairs == *plannedFor) return;
+        *plannedFor = stairs;
+        int tap = 0;
+        for (int step = 0; step < stairs + extra; ++step)
+            for (int press = 0; press < (step == 0 ? 1 : pressesPerStair); ++press)
+                script.hands().tap(0, {step % 2 ? 240.0f : 80.0f, kButtonRowY}, tapTime(now, tap++), kStep);
+    };
+}
+
+// Scores are floats, so the expected ones are too.
+// Stage 4: twelve rounds of 11, 8, 5, 5, 2, 10, 7, 4, 4, 11, 6, 9 cups, 82 in all: the last shot
+// of n lands in step 2n, so the rounds take 2 x 82 - 12 + 1 = 153 steps, 2.55 s; MIN 29 and MAX
+// 13.5 give 6 stars. A shot more in arcade mode costs 2 s a round: 26.55, which reaches MIN 29
+// but not 25.9 (step 3.1): one star. A shot 0.6 s after the last cup of the first round comes
+// after the judge (0.3 s, checked every 0.05 s) and before the next stack (1.0 s): it is free.
+// Stage 5: seven rounds of 1, 3, 4, 5, 8, 9, 10 stairs and a last of 20, 60 in all: 2 x 60 = 120
+// steps, a mean of 120 / 8 / 60 s = 250 ms. A second press on the same side is nothing: with two
+// presses a stair after the first, the last accepted press is tap 2n - 3, in step 4n - 4 (2 for
+// the single stair): 4 x 60 - 4 x 8 + 2 = 210 steps, 437.5 ms, cut to 437. One press past the
+// top falls in stage mode; in arcade mode it adds 2 s to each round's frozen time: 2250, which
+// reaches MIN 2600 and 2340 (step 260 to MAX 1300): 2 stars.
+const StageCase kStairsAndCupsCases[] = {
+    {"cups_exact_shots", 4, false, [] { return shootCups(0, 0, false); }, "result", double(2.55f), 6},
+    {"cups_a_shot_too_many_fails", 4, false, [] { return shootCups(1, 0, false); }, "failed", 0, 0},
+    {"cups_a_shot_too_many_in_arcade_costs_two_seconds", 4, true, [] { return shootCups(1, 0, false); },
+     "result", double(26.55f), 1},
+    {"cups_a_late_shot_is_free", 4, false, [] { return shootCups(1, 0.6, true); }, "result", double(2.55f),
+     6},
+    {"stairs_in_turn", 5, false, [] { return climbStairs(1, 0); }, "result", 250, 6},
+    {"stairs_out_of_turn_presses_are_free", 5, false, [] { return climbStairs(2, 0); }, "result", 437, 6},
+    {"stairs_a_step_too_far_falls", 5, false, [] { return climbStairs(1, 1); }, "failed", 0, 0},
+    {"stairs_a_step_too_far_in_arcade_costs_two_seconds", 5, true, [] { return climbStairs(1, 1); }, "result",
+     2250, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(StairsAndCups, StageRules, ::testing::ValuesIn(kStairsAndCupsCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The man is held with the stage: a press past the top followed at once by the pause button leaves
+// him in mid-fall, with no splash and no fail, until the play resumes.
+TEST(StairsPause, AFallWaitsUnderThePauseMenu) {
+    playtest::SessionOptions options;
+    options.packageDir = JIFFY_PACKAGE_DIR;
+    playtest::Session session(options);
+    session.run("launch");
+    session.run("open stage 5");
+    session.run("begin");
+    int stairs = 0;
+    const nlohmann::json first = session.run("look");
+    for (const auto& node : first["nodes"])
+        stairs += node.value("picture", "") == "05_stair.png" && node.value("opacity", 0) > 0;
+    ASSERT_GT(stairs, 0);
+    for (int press = 0; press <= stairs; ++press) session.run(press % 2 ? "tap 240 40" : "tap 80 40");
+    session.run("events");
+    session.run("tap 310 453");  // the pause button
+    session.run("wait 3");
+    nlohmann::json seen = session.run("look");
+    EXPECT_EQ(seen["screen"], "GameScene");
+    EXPECT_EQ(seen["stage"]["state"], 5);
+    EXPECT_EQ(session.run("events").dump().find("22_inTheOcean.mp3"), std::string::npos);
+    for (const auto& node : seen["nodes"])
+        if (node.value("picture", "") == "bt_resume.png") {
+            const auto& box = node["box"];
+            session.run("tap " + std::to_string(box[0].get<float>() + box[2].get<float>() / 2) + " " +
+                        std::to_string(box[1].get<float>() + box[3].get<float>() / 2));
+        }
+    session.run("wait 4");
+    EXPECT_NE(session.run("events").dump().find("22_inTheOcean.mp3"), std::string::npos);
+    EXPECT_EQ(session.run("look")["screen"], "FailLayer");
+}
+
 }  // namespace
