@@ -654,7 +654,7 @@ const StageCase kWheelsAndThrowsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(WheelsAndThrows, StageRules, ::testing::ValuesIn(kWheelsAndThrowsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- stages 4 (cup shooting) and 5 (stairs)
 
@@ -763,6 +763,25 @@ TEST(StairsPause, AFallWaitsUnderThePauseMenu) {
     session.run("wait 4");
     EXPECT_NE(session.run("events").dump().find("22_inTheOcean.mp3"), std::string::npos);
     EXPECT_EQ(session.run("look")["screen"], "FailLayer");
+}
+
+// Stage 14: every bomb stopped when its display first reads under 0:03 leaves 0.0133 to 0.03 s on
+// it (the display cuts to hundredths and counts 1/60 s a step), so the mean cut to hundredths is
+// 0.01 or 0.02: at most MAX (0.11), an S, in both modes.
+TEST(StageRules14, BombsStoppedAtTheLastMomentEarnAnS) {
+    for (const bool arcade : {false, true}) {
+        playtest::SessionOptions options;
+        options.packageDir = JIFFY_PACKAGE_DIR;
+        playtest::Session session(options);
+        ASSERT_EQ(session.run("launch"), nlohmann::json::object());
+        ASSERT_EQ(session.run(std::string("open stage 14") + (arcade ? " arcade" : "")),
+                  nlohmann::json::object());
+        const nlohmann::json outcome = session.playWith(std::make_unique<Script>(stopBombsBelow(0.03)));
+        ASSERT_EQ(outcome.value("outcome", ""), "result") << outcome.dump();
+        EXPECT_GE(outcome.value("score", -1.0), 0.0099) << outcome.dump();
+        EXPECT_LE(outcome.value("score", -1.0), 0.0201) << outcome.dump();
+        EXPECT_EQ(outcome.value("stars", -1), 6) << outcome.dump();
+    }
 }
 
 }  // namespace
