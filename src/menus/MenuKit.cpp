@@ -67,6 +67,13 @@ eng::Sprite* addBackButton(eng::Node* parent) {
     return button;
 }
 
+bool hitsBackButton(eng::Node* backButton, eng::Vec2 location) {
+    constexpr float kMargin = 0.3f;  // of the button's size, on each side
+    const eng::Size size = backButton->contentSize();
+    return Utility::getBoundingBox(backButton, kMargin * size.width, kMargin * size.height)
+        .containsPoint(location);
+}
+
 void closeOverlay(eng::Layer* overlay) {
     if (auto* opener = dynamic_cast<eng::Layer*>(overlay->parent())) {
         opener->setTouchEnabled(true);

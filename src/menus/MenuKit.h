@@ -34,6 +34,8 @@ eng::Size pictureSize(std::string_view name);
 eng::Node* addHeading(eng::Node* parent, std::string_view key);
 // The back button of a menu overlay, at the top left.
 eng::Sprite* addBackButton(eng::Node* parent);
+// Whether a touch hits the back button: its box grown by 0.3 of its size on every side.
+bool hitsBackButton(eng::Node* backButton, eng::Vec2 location);
 // The overlay gives its opener (its parent layer) touches and the back key again and goes.
 void closeOverlay(eng::Layer* overlay);
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr eng::Vec2 kSLabelPlace{0.565f, 0.15f};  // fractions of the stage button
 constexpr eng::Vec2 kBestPlace{0.5f, 0.25f};      // fractions of the arcade button
-constexpr float kBackMargin = 0.3f;               // of the back button's size, on each side
 
 }  // namespace
 
@@ -84,9 +83,7 @@ bool ModeSelectLayer::pressButtonAt(eng::Vec2 location) {
         if (PackSelectLayer* packs = PackSelectLayer::create()) addChild(packs, 10);
         return true;
     }
-    const eng::Size backSize = backButton_->contentSize();
-    if (Utility::getBoundingBox(backButton_, kBackMargin * backSize.width, kBackMargin * backSize.height)
-            .containsPoint(location)) {
+    if (hitsBackButton(backButton_, location)) {
         closeOverlay(this);
         return true;
     }

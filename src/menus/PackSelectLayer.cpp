@@ -18,7 +18,6 @@ constexpr eng::Vec2 kPack1LabelPlace{0.64f, 0.39f};
 constexpr eng::Vec2 kBadgePlace{0.77f, 0.77f};
 constexpr float kBadgeBlinkTime = 1;  // s, for three blinks
 constexpr int kBadgeBlinks = 3;
-constexpr float kBackMargin = 0.3f;  // of the back button's size, on each side
 
 eng::Node* addCountLabel(eng::Sprite* button, bool secondPack, eng::Vec2 place) {
     const auto& order = jiffy::menus::packOrder(secondPack);
@@ -87,9 +86,7 @@ bool PackSelectLayer::pressButtonAt(eng::Vec2 location) {
         choosePack(true);
         return true;
     }
-    const eng::Size backSize = backButton_->contentSize();
-    if (Utility::getBoundingBox(backButton_, kBackMargin * backSize.width, kBackMargin * backSize.height)
-            .containsPoint(location)) {
+    if (hitsBackButton(backButton_, location)) {
         closeOverlay(this);
         return true;
     }

@@ -27,7 +27,6 @@ constexpr const char* kPreloaded[] = {"PassHighScoreStamp.mp3", "unlock.mp3", "c
                                       "08_jackpotStop.mp3"};
 constexpr int kUnloaded = 4;  // the first four; the jackpot stop stays loaded
 constexpr int kTouchPriority = std::numeric_limits<int>::min() + 1;
-constexpr float kBackMargin = 0.3f;        // of the back button's size, on each side
 constexpr float kDragStart = 0.01f;        // of W: a finger that moves further drags the strip
 constexpr float kForwardTurn = 0.3f;       // of a page: a drag further than this turns the page
 constexpr float kBackwardTurn = 0.7f;      // the same, measured from the page before
@@ -155,9 +154,7 @@ void StageSelectScene::removeSwipeHint() {
 }
 
 bool StageSelectScene::touchBegan(eng::Touch* touch) {
-    const eng::Size size = backButton_->contentSize();
-    if (Utility::getBoundingBox(backButton_, kBackMargin * size.width, kBackMargin * size.height)
-            .containsPoint(touch->location())) {
+    if (jiffy::menus::hitsBackButton(backButton_, touch->location())) {
         jiffy::menus::playClick();
         eng::Director::shared().replaceScene(HomeScene::scene());
         return true;
