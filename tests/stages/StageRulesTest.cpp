@@ -395,10 +395,28 @@ Script::Rule tapRunners(bool wrongLane) {
 // Reads the whole course from the first screen of the play (every raft is in the scene from the
 // start, most of them below the screen's edge) and taps the thirty columns in order, one every
 // `gap` seconds from the next step on; with `wrongFirst`, a wrong column first and the course
-// `wait` seconds later.
+// `wait` seconds later. Without a splash it also watches the boy: whenever he shows, he stands in
+// the column of the last tap that has reached the game (or the one before, in the step a tap
+// lands), never back where an earlier hop's dip left him.
 Script::Rule hopTheRafts(double gap, bool wrongFirst, double wait) {
     auto planned = std::make_shared<bool>(false);
+    auto landings = std::make_shared<std::vector<std::pair<double, int>>>();
     return [=](const Screen& seen, double now, Script& script) {
+        if (*planned && !wrongFirst) {
+            for (const char* pose : {"18_hold.png", "18_jump.png", "18_jumpL.png", "18_jumpR.png"}) {
+                const SeenNode* boy = seen.find(pose);
+                if (!boy || boy->opacity == 0) continue;
+                int latest = 1, before = 1;
+                for (const auto& [at, column] : *landings)
+                    if (at <= seen.time) {
+                        before = latest;
+                        latest = column;
+                    }
+                const int column = laneOfX(boy->center().x);
+                EXPECT_TRUE(column == latest || column == before)
+                    << "boy in column " << column << " at " << seen.time;
+            }
+        }
         if (*planned || seen.stageState != 5) return;
         const SeenNode* boy = seen.find("18_hold.png");
         if (!boy) return;
@@ -417,7 +435,9 @@ Script::Rule hopTheRafts(double gap, bool wrongFirst, double wait) {
             at += wait;
         }
         for (const SeenNode* raft : rafts) {
-            script.hands().tap(finger++, {laneX(laneOfX(raft->center().x)), kButtonRowY}, at, 1.0 / 60);
+            const int column = laneOfX(raft->center().x);
+            landings->emplace_back(script.hands().tap(finger++, {laneX(column), kButtonRowY}, at, 1.0 / 60),
+                                   column);
             at += gap;
         }
     };
@@ -551,6 +571,9 @@ const StageCase kCases[] = {
      6},
     {"river_every_raft_at_once_in_arcade", 18, true, [] { return hopTheRafts(2.0 / 60, false, 0); }, "result",
      0.99f, 6},
+    // One tap every 0.1 s, so each hop comes while the last one's 0.15 s dip is still on:
+    // 1 + 1 + 29 x 6 = 176 steps = 2.933 s, cut to 2.93 (S).
+    {"river_hops_within_the_dip", 18, false, [] { return hopTheRafts(0.1, false, 0); }, "result", 2.93f, 6},
     // One tap every 0.5 s: 1 + 1 + 29 x 30 = 872 steps = 14.533 s, cut to 14.53: two stars.
     {"river_a_raft_each_half_second", 18, false, [] { return hopTheRafts(0.5, false, 0); }, "result", 14.53f,
      2},

@@ -75,8 +75,8 @@ void Boy::displayWater() {
     displayHold();
     holdPose->setOpacity(0);
     holdPose->runAction(eng::sequence(eng::delay(kUnderWater), opacityTo(255)));
-    eng::Action* flash = eng::sequence(opacityTo(255), eng::delay(kSplashBlink), opacityTo(0),
-                                       eng::delay(kSplashBlink));
+    eng::Action* flash =
+        eng::sequence(opacityTo(255), eng::delay(kSplashBlink), opacityTo(0), eng::delay(kSplashBlink));
     splashFirst->runAction(eng::repeat(flash, 2));
     splashSecond->runAction(
         eng::sequence(eng::delay(kSplashBlink), opacityTo(255), eng::delay(kSplashBlink), opacityTo(0)));
@@ -120,8 +120,8 @@ void Wood::displayWoodDown(eng::Node* boy) {
     runAction(restore);
     boy->stopActionByTag(kLiftTag);
     const eng::Vec2 landed = boy->position();
-    eng::Action* lift = eng::sequence(
-        eng::delay(kDipTime), eng::place({landed.x, landed.y + kDip * sunk->contentSize().height}));
+    eng::Action* lift = eng::sequence(eng::delay(kDipTime),
+                                      eng::place({landed.x, landed.y + kDip * sunk->contentSize().height}));
     lift->setTag(kLiftTag);
     boy->runAction(lift);
 }
@@ -248,7 +248,8 @@ void Stage18::decoratePlank(Wood* plank, int index, int column) {
             } else if (column == 1) {
                 if (random.next() % 2 == 1) {
                     addPicture(plank, water, {0.7f, 0.5f}, {-0.5f * w, 0}, -2);
-                    addPicture(plank, duck, {0, 0.5f}, {w * (float(random.next() % 90) / 100 + 0.25f), 0}, -1);
+                    addPicture(plank, duck, {0, 0.5f}, {w * (float(random.next() % 90) / 100 + 0.25f), 0},
+                               -1);
                 } else {
                     addPicture(plank, water, {0.3f, 0.5f}, {0.5f * w, 0}, -2);
                     addPicture(plank, duck, {1, 0.5f}, {-w * (float(random.next() % 90) / 100 + 0.25f), 0},
@@ -334,8 +335,7 @@ void Stage18::displayBoyJump() {
 }
 
 void Stage18::scrollRiver() {
-    river->setPosition(river->x(),
-                       river->y() + river->boundingBox().size.height * 0.5f / float(plankCount));
+    river->setPosition(river->x(), river->y() + river->boundingBox().size.height * 0.5f / float(plankCount));
 }
 
 void Stage18::displayPassRound() {
@@ -352,7 +352,8 @@ void Stage18::displayPassRound() {
     if (roundCount >= int(plankCount) - 1 && !stageFlag) stageFlag = true;
     boyColumn = stageCounter;
     boy->unschedule("hold");
-    boy->scheduleOnce("hold", [this](float) { boy->displayHold(); }, kJumpPoseTime);
+    boy->scheduleOnce(
+        "hold", [this](float) { boy->displayHold(); }, kJumpPoseTime);
     if (roundCount > 3)
         if (Wood* passed = plankAt(roundCount - 4)) passed->setVisible(false);
 }
@@ -366,7 +367,8 @@ void Stage18::displayPassGame() {
     // The planks stay put: the boy hops down onto the last one.
     boy->setPosition(boyColumnX(stageCounter), -plankStep - kDip * sunkHeight);
     boy->unschedule("hold");
-    boy->scheduleOnce("hold", [this](float) { boy->displayHold(); }, kJumpPoseTime);
+    boy->scheduleOnce(
+        "hold", [this](float) { boy->displayHold(); }, kJumpPoseTime);
     if (target) target->displayWoodDown(boy);
     scrollRiver();
     ++roundCount;

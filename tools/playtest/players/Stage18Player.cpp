@@ -10,10 +10,10 @@ namespace playtest {
 namespace {
 
 constexpr const char* kPoses[] = {"18_hold.png", "18_jump.png", "18_jumpL.png", "18_jumpR.png"};
-constexpr const char* kRafts[] = {"18_Rwood.png", "18_Ywood.png", "18_Bwood.png",
+constexpr const char* kRafts[] = {"18_Rwood.png",      "18_Ywood.png",      "18_Bwood.png",
                                   "18_Rwood_down.png", "18_Ywood_down.png", "18_Bwood_down.png"};
 constexpr const char* kSplashes[] = {"18_water1.png", "18_water2.png"};
-constexpr float kButtonRowY = 40;  // points: the middle of the colour buttons
+constexpr float kButtonRowY = 40;   // points: the middle of the colour buttons
 constexpr float kHiddenBelow = 80;  // points: a raft centred lower is under the buttons
 constexpr int kThumbs = 2;
 
