@@ -390,6 +390,59 @@ Script::Rule tapRunners(bool wrongLane) {
     };
 }
 
+// --- stage 18: the river
+
+// Reads the whole course from the first screen of the play (every raft is in the scene from the
+// start, most of them below the screen's edge) and taps the thirty columns in order, one every
+// `gap` seconds from the next step on; with `wrongFirst`, a wrong column first and the course
+// `wait` seconds later. Without a splash it also watches the boy: whenever he shows, he stands in
+// the column of the last tap that has reached the game (or the one before, in the step a tap
+// lands), never back where an earlier hop's dip left him.
+Script::Rule hopTheRafts(double gap, bool wrongFirst, double wait) {
+    auto planned = std::make_shared<bool>(false);
+    auto landings = std::make_shared<std::vector<std::pair<double, int>>>();
+    return [=](const Screen& seen, double now, Script& script) {
+        if (*planned && !wrongFirst) {
+            for (const char* pose : {"18_hold.png", "18_jump.png", "18_jumpL.png", "18_jumpR.png"}) {
+                const SeenNode* boy = seen.find(pose);
+                if (!boy || boy->opacity == 0) continue;
+                int latest = 1, before = 1;
+                for (const auto& [at, column] : *landings)
+                    if (at <= seen.time) {
+                        before = latest;
+                        latest = column;
+                    }
+                const int column = laneOfX(boy->center().x);
+                EXPECT_TRUE(column == latest || column == before)
+                    << "boy in column " << column << " at " << seen.time;
+            }
+        }
+        if (*planned || seen.stageState != 5) return;
+        const SeenNode* boy = seen.find("18_hold.png");
+        if (!boy) return;
+        std::vector<const SeenNode*> rafts;
+        for (const char* name : {"18_Rwood.png", "18_Ywood.png", "18_Bwood.png"})
+            for (const SeenNode* raft : seen.findAll(name))
+                if (raft->center().y < boy->box.origin.y - 30) rafts.push_back(raft);
+        std::sort(rafts.begin(), rafts.end(), [](auto* a, auto* b) { return a->center().y > b->center().y; });
+        if (rafts.size() != 30) return;
+        *planned = true;
+        double at = now;
+        int finger = 0;
+        if (wrongFirst) {
+            const int wrong = (laneOfX(rafts.front()->center().x) + 1) % 3;
+            script.hands().tap(finger++, {laneX(wrong), kButtonRowY}, at, 1.0 / 60);
+            at += wait;
+        }
+        for (const SeenNode* raft : rafts) {
+            const int column = laneOfX(raft->center().x);
+            landings->emplace_back(script.hands().tap(finger++, {laneX(column), kButtonRowY}, at, 1.0 / 60),
+                                   column);
+            at += gap;
+        }
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -510,6 +563,26 @@ const StageCase kCases[] = {
     {"dash_wrong_member_fails", 11, false, [] { return tapRunners(true); }, "failed", 0, 0},
     {"dash_wrong_members_in_arcade", 11, true, [] { return tapRunners(true); }, "result", 1637, 0},
     {"dash_nothing_times_out", 11, false, noTaps, "result", 3000, 0},
+    // Stage 18: thirty rafts; MIN 17 s, MAX 8 s, so the stars start at 17, 15.2, 13.4, 11.6, 9.8
+    // and 8. The clock ticks from the step in which play starts (the one the script first sees)
+    // up to the step in which the last tap lands. One tap every two steps from the next step:
+    // 1 + 1 + 29 x 2 = 60 steps, whose float sum is just under 1 s: cut to 0.99 (S).
+    {"river_every_raft_at_once", 18, false, [] { return hopTheRafts(2.0 / 60, false, 0); }, "result", 0.99f,
+     6},
+    {"river_every_raft_at_once_in_arcade", 18, true, [] { return hopTheRafts(2.0 / 60, false, 0); }, "result",
+     0.99f, 6},
+    // One tap every 0.1 s, so each hop comes while the last one's 0.15 s dip is still on:
+    // 1 + 1 + 29 x 6 = 176 steps = 2.933 s, cut to 2.93 (S).
+    {"river_hops_within_the_dip", 18, false, [] { return hopTheRafts(0.1, false, 0); }, "result", 2.93f, 6},
+    // One tap every 0.5 s: 1 + 1 + 29 x 30 = 872 steps = 14.533 s, cut to 14.53: two stars.
+    {"river_a_raft_each_half_second", 18, false, [] { return hopTheRafts(0.5, false, 0); }, "result", 14.53f,
+     2},
+    // A wrong column first: the splash costs time only, no fail in either mode. The course starts
+    // 0.9 s (54 steps) later, after the 0.8 s splash: 60 + 54 = 114 steps, just under 1.9: 1.89.
+    {"river_a_splash_costs_time_only", 18, false, [] { return hopTheRafts(2.0 / 60, true, 0.9); }, "result",
+     1.89f, 6},
+    {"river_a_splash_in_arcade_costs_time_only", 18, true, [] { return hopTheRafts(2.0 / 60, true, 0.9); },
+     "result", 1.89f, 6},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};
