@@ -192,8 +192,14 @@ def check_road_into_a_stage(win):
     win.expect(r"screen GameScene")
     win.expect(r"stage 7 state 1", within=5)  # the instruction card
     time.sleep(1.5)               # the card's play button has slid in
+    # The button stands at a random place along the top edge; its box reaches 64 points to each
+    # side, so a click at 229 or one at 40 finds it wherever it is.
     win.click(229, 505)
-    state = win.expect(r"stage 7 state [2345]", within=5)
+    try:
+        state = win.expect(r"stage 7 state [2345]", within=1.5)
+    except CheckFailed:
+        win.click(40, 505)
+        state = win.expect(r"stage 7 state [2345]", within=5)
     if state.endswith("2"):       # the control demonstration of a first play: a tap ends it
         win.click(160, 300)
     win.expect(r"stage 7 state 5", within=8)
