@@ -21,6 +21,9 @@ class GameApplication : public eng::Application {
     void detectServerData();
 
     bool isLaunched() const { return launched_; }
+    // The process's run is over: a later launch (a new playtest session in the same process) starts
+    // afresh, as the next process would.
+    void end() { launched_ = false; }
 
   private:
     bool launched_ = false;

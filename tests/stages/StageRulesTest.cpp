@@ -443,6 +443,49 @@ Script::Rule hopTheRafts(double gap, bool wrongFirst, double wait) {
     };
 }
 
+// --- stage 12: bus passengers
+
+// The passengers of each kind in the bus's windows (the windows are on the screen's list even
+// after the bus has left it).
+std::array<int, 3> passengersOnBoard(const Screen& seen) {
+    std::array<int, 3> counts{};
+    const char* kinds[] = {"12_bus_Bboy.png", "12_bus_Rgirl.png", "12_bus_Yboy.png"};
+    for (const SeenNode& node : seen.nodes)
+        for (int k = 0; k < 3; ++k)
+            if (node.picture == kinds[k]) ++counts[std::size_t(k)];
+    return counts;
+}
+
+// Once the kids stand on the buttons, taps each lane its count, a finger a lane, a tap every 2
+// steps, all lanes starting together. With `Over` only the lane with the fewest gets its count and
+// one more; with `ExtraAfter` one more tap follows on that lane 2 steps after the last right tap;
+// `MissLast` counts right but leaves the ninth round alone.
+enum class Count { Right, Over, ExtraAfter, MissLast };
+Script::Rule countPassengers(Count how) {
+    auto answered = std::make_shared<bool>(false);
+    auto rounds = std::make_shared<int>(0);
+    return [answered, rounds, how](const Screen& seen, double now, Script& script) {
+        if (!seen.find("12_Bboy.png")) {
+            *answered = false;
+            return;
+        }
+        if (*answered || seen.stageState != 5) return;
+        *answered = true;
+        if (how == Count::MissLast && ++*rounds == 9) return;
+        std::array<int, 3> taps = passengersOnBoard(seen);
+        const int fewest = int(std::min_element(taps.begin(), taps.end()) - taps.begin());
+        const int most = *std::max_element(taps.begin(), taps.end());
+        const double gap = 2.0 / 60;
+        if (how == Count::Over) {
+            for (int n = 0; n <= taps[std::size_t(fewest)]; ++n) script.tapLane(fewest, now + n * gap);
+            return;
+        }
+        for (int lane = 0; lane < 3; ++lane)
+            for (int n = 0; n < taps[std::size_t(lane)]; ++n) script.tapLane(lane, now + n * gap);
+        if (how == Count::ExtraAfter) script.tapLane(fewest, now + most * gap);
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -583,6 +626,33 @@ const StageCase kCases[] = {
      1.89f, 6},
     {"river_a_splash_in_arcade_costs_time_only", 18, true, [] { return hopTheRafts(2.0 / 60, true, 0.9); },
      "result", 1.89f, 6},
+    // Stage 12: MIN 1700, MAX 770, nine rounds. The round opens in the bus's action, so the
+    // timer ticks once before a tap seen then: a lane's first tap counts at 1 step, its second at
+    // 4, its third at 6; a round takes the steps of its busiest lane. The session's seed draws
+    // (red, yellow, blue) 110, 110, 021, 201, 121, 211, 203, 131, 113 in either mode: busiest lanes
+    // of 1, 1, 2, 2, 2, 2, 3, 3, 3, so 1 + 1 + 4 x 4 + 3 x 6 = 36 steps = 0.6 s, a mean of
+    // 66.7 ms, cut to 66.
+    {"bus_right_counts", 12, false, [] { return countPassengers(Count::Right); }, "result", 66, 6},
+    {"bus_right_counts_in_arcade", 12, true, [] { return countPassengers(Count::Right); }, "result", 66, 6},
+    // One tap over on the lane with the fewest ends a stage play at the next round. In arcade the
+    // fewest are 0, 0, 0, 0, 1, 1, 0, 1, 1, so the tap over lands at 1 step five times and at 4
+    // steps four times: 21 steps = 0.35 s, plus 9 x 1.5 s: 13.85 s / 9 = 1538.9, cut to 1538,
+    // one star. A tap more 2 steps after a right count (inside the 0.2 s judge) turns each round
+    // wrong at its right time: (0.6 s + 13.5 s) / 9 = 1566.7, cut to 1566. Nothing at all: nine
+    // misses of exactly 3 s.
+    {"bus_over_count_fails", 12, false, [] { return countPassengers(Count::Over); }, "failed", 0, 0},
+    {"bus_over_counts_in_arcade", 12, true, [] { return countPassengers(Count::Over); }, "result", 1538, 1},
+    {"bus_extra_tap_after_right_fails", 12, false, [] { return countPassengers(Count::ExtraAfter); },
+     "failed", 0, 0},
+    {"bus_extra_taps_in_arcade", 12, true, [] { return countPassengers(Count::ExtraAfter); }, "result", 1566,
+     1},
+    // The ninth round missed after eight right ones: 30 steps (0.5 s) and 3 s, 388.9, cut to 388;
+    // the end of the play, not the time-out, sets the mean.
+    {"bus_ninth_missed_in_arcade", 12, true, [] { return countPassengers(Count::MissLast); }, "result", 388,
+     6},
+    {"bus_ninth_missed_fails", 12, false, [] { return countPassengers(Count::MissLast); }, "failed", 0, 0},
+    {"bus_nothing_fails", 12, false, noTaps, "failed", 0, 0},
+    {"bus_nothing_in_arcade_counts_3_s", 12, true, noTaps, "result", 3000, 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};

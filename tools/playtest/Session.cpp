@@ -99,6 +99,7 @@ Session::Session(SessionOptions options)
 
 Session::~Session() {
     eng::stopRuntime();
+    GameApplication::shared().end();
     setAlertProbe(nullptr);
     jiffy::HostBridge::install(nullptr);
     eng::EventSink::install(nullptr);
