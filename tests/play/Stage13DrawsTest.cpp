@@ -41,7 +41,8 @@ TEST(Stage13Draws, ButtonsShowTheAnswerAndItsNeighbours) {
         int shown[3];
     };
     // A raw 10 shows as 1 and a raw -1 as 9.
-    const Row rows[] = {{0, 9, {9, 1, 2}}, {2, 0, {8, 9, 0}}, {1, 5, {4, 5, 6}}, {1, 9, {8, 9, 1}}, {1, 0, {9, 0, 1}}};
+    const Row rows[] = {
+        {0, 9, {9, 1, 2}}, {2, 0, {8, 9, 0}}, {1, 5, {4, 5, 6}}, {1, 9, {8, 9, 1}}, {1, 0, {9, 0, 1}}};
     for (const Row& row : rows)
         for (int button = 0; button < 3; ++button)
             EXPECT_EQ(Stage13::buttonDigit(button, row.correct, row.value), row.shown[button])

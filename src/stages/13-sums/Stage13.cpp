@@ -19,25 +19,25 @@ namespace {
 const jiffy::StageRegistrar registrar(13, &Stage13::create);
 
 constexpr int kQuestions = 15;
-constexpr int kSumOnlyUntil = 8;          // questions before this one always ask the sum
-constexpr float kFirstSlide = 0.3f;       // s
-constexpr float kSlideFactor = 0.8f;      // each question's slide against the last
-constexpr float kShortestSlide = 0.1f;    // s
-constexpr float kHandStep = 0.2f;         // of H: the hand's dip, and its first speed per ...
-constexpr float kHandStepTime = 0.3f;     // ... this many seconds
-constexpr float kHandSpeedUp = 1.15f;     // each question from the second on
-constexpr float kBoardLine = 0.6f;        // of H
-constexpr float kBasePause = 1.0f;        // s after question 1, less a step a question
-constexpr float kPauseStep = 0.1f;        // s
-constexpr float kFailDip = 0.4f;          // s: the hand's dip after a wrong digit ...
-constexpr float kFailHold = 1.0f;         // ... and the wait before the fail
-constexpr float kHandUpTime = 0.2f;       // s
-constexpr float kPassDelay = 1.0f;        // s
+constexpr int kSumOnlyUntil = 8;        // questions before this one always ask the sum
+constexpr float kFirstSlide = 0.3f;     // s
+constexpr float kSlideFactor = 0.8f;    // each question's slide against the last
+constexpr float kShortestSlide = 0.1f;  // s
+constexpr float kHandStep = 0.2f;       // of H: the hand's dip, and its first speed per ...
+constexpr float kHandStepTime = 0.3f;   // ... this many seconds
+constexpr float kHandSpeedUp = 1.15f;   // each question from the second on
+constexpr float kBoardLine = 0.6f;      // of H
+constexpr float kBasePause = 1.0f;      // s after question 1, less a step a question
+constexpr float kPauseStep = 0.1f;      // s
+constexpr float kFailDip = 0.4f;        // s: the hand's dip after a wrong digit ...
+constexpr float kFailHold = 1.0f;       // ... and the wait before the fail
+constexpr float kHandUpTime = 0.2f;     // s
+constexpr float kPassDelay = 1.0f;      // s
 constexpr float kButtonDigitScale = 1.3f;
 constexpr float kRoundResultScale = 0.8f;
 constexpr int kFirstHandOpacity = 102;
-constexpr float kOpacityStep = 63.75f;    // a question, over questions 2 to 5
-constexpr int kFullOpacityAfter = 3;      // questions done
+constexpr float kOpacityStep = 63.75f;  // a question, over questions 2 to 5
+constexpr int kFullOpacityAfter = 3;    // questions done
 constexpr const char* kQuestionFont = "Manhattan_354px.fnt";
 constexpr const char* kButtonFont = "Magnum_220px.fnt";
 constexpr const char* kChalkSound = "13_chalkboard.mp3";
@@ -56,11 +56,16 @@ int boxedAt(eng::Array* numbers, std::size_t i) {
 float numberX(int index) {
     const float W = D::W();
     switch (index) {
-        case kA: return W / 6;
-        case kB: return 0.5f * W;
-        case kC: return 5 * W / 6;
-        case kPlus: return W / 3;
-        default: return 2 * W / 3;
+        case kA:
+            return W / 6;
+        case kB:
+            return 0.5f * W;
+        case kC:
+            return 5 * W / 6;
+        case kPlus:
+            return W / 3;
+        default:
+            return 2 * W / 3;
     }
 }
 
@@ -180,8 +185,10 @@ void Stage13::goNextRound() {
             node->runAction(eng::moveTo(slideTime_, {node->x(), boardLineY_}));
         }
         eng::Node* line = piece(kUnderline);
-        const float y = boardLineY_ - piece(blankIndex_)->contentSize().height / 2 - line->contentSize().height / 2;
-        line->runAction(eng::sequence(eng::moveTo(slideTime_, {line->x(), y}), eng::call([this] { showAnswerBtn(); })));
+        const float y =
+            boardLineY_ - piece(blankIndex_)->contentSize().height / 2 - line->contentSize().height / 2;
+        line->runAction(
+            eng::sequence(eng::moveTo(slideTime_, {line->x(), y}), eng::call([this] { showAnswerBtn(); })));
         return;
     }
 
@@ -197,7 +204,8 @@ void Stage13::goNextRound() {
     const eng::Vec2 from = hand_->position();
     const float distance = std::hypot(target.x - from.x, target.y - from.y);
     hand_->setVisible(true);
-    hand_->runAction(eng::sequence(eng::moveTo(distance / handSpeed_, target), eng::call([this] { generateNewQuestion(); })));
+    hand_->runAction(eng::sequence(eng::moveTo(distance / handSpeed_, target),
+                                   eng::call([this] { generateNewQuestion(); })));
 }
 
 void Stage13::generateNewQuestion() {
@@ -253,12 +261,15 @@ void Stage13::generateNewQuestion() {
     pieces_[kEqual] = equal;
 
     const float rise = boardLineY_ + blankHeight / 2;
-    for (const eng::Ref<eng::Node>& old : {oldUnderline, oldBlankPiece, oldJ, oldPlus, oldEqual}) leave(old.get(), rise);
-    for (eng::Node* node : {static_cast<eng::Node*>(fresh), static_cast<eng::Node*>(plus), static_cast<eng::Node*>(equal)})
+    for (const eng::Ref<eng::Node>& old : {oldUnderline, oldBlankPiece, oldJ, oldPlus, oldEqual})
+        leave(old.get(), rise);
+    for (eng::Node* node :
+         {static_cast<eng::Node*>(fresh), static_cast<eng::Node*>(plus), static_cast<eng::Node*>(equal)})
         node->runAction(eng::moveBy(slideTime_, {0, rise}));
     // The buttons show once the slide is over: timed by the slide itself, so that they never show
     // a frame before the new line stands.
-    line->runAction(eng::sequence(eng::moveBy(slideTime_, {0, rise}), eng::call([this] { showAnswerBtn(); })));
+    line->runAction(
+        eng::sequence(eng::moveBy(slideTime_, {0, rise}), eng::call([this] { showAnswerBtn(); })));
 
     resetTimerModeTimer();
 }
@@ -324,7 +335,8 @@ void Stage13::stageClick(eng::Vec2 location) {
 void Stage13::checkAnswer() {
     gameStatus = GAME_STATUS_READY;
     auto* blank = static_cast<eng::LabelBMFont*>(piece(blankIndex_));
-    if (eng::LabelBMFont* tapped = buttonDigits_[std::size_t(stageCounter)]) blank->setString(tapped->string());
+    if (eng::LabelBMFont* tapped = buttonDigits_[std::size_t(stageCounter)])
+        blank->setString(tapped->string());
     blank->setVisible(true);
     const float moveTime = kHandStep * D::H() / handSpeed_;
 
@@ -354,8 +366,8 @@ void Stage13::displayFail() {
 
 void Stage13::displayHandUp() {
     if (instantFail(kFailReason)) return;
-    hand_->runAction(
-        eng::sequence(eng::moveTo(kHandUpTime, {hand_->x(), boardLineY_}), eng::call([this] { displayFail(); })));
+    hand_->runAction(eng::sequence(eng::moveTo(kHandUpTime, {hand_->x(), boardLineY_}),
+                                   eng::call([this] { displayFail(); })));
 }
 
 // --- between questions and at the end

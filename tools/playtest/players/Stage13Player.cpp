@@ -12,7 +12,7 @@ namespace playtest {
 namespace {
 
 constexpr float kButtonRowY = 40;
-constexpr float kButtonTop = 90;         // digits below this are on the buttons
+constexpr float kButtonTop = 90;           // digits below this are on the buttons
 constexpr float kBoardLineY = 0.6f * 533;  // the line's digits stand here
 constexpr int kStatePlaying = 5;
 constexpr double kSumDifficulty = 0.3;
@@ -57,7 +57,8 @@ class Stage13Player : public Player {
         if (answer < 0) return;
         for (int lane = 0; lane < 3; ++lane) {
             if (buttons[std::size_t(lane)] != answer) continue;
-            hands().tap(0, {laneX(lane), kButtonRowY}, now + think(blank == 2 ? kSumDifficulty : kAddendDifficulty));
+            hands().tap(0, {laneX(lane), kButtonRowY},
+                        now + think(blank == 2 ? kSumDifficulty : kAddendDifficulty));
             answered_ = true;
             return;
         }
