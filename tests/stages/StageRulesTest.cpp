@@ -486,6 +486,52 @@ Script::Rule countPassengers(Count how) {
     };
 }
 
+// --- stage 13: chalkboard sums
+
+// The open question's answer and the lane of the button that shows it, read off the board once
+// the digits show (state 5); the blank is hidden and underlined.
+std::optional<std::array<int, 2>> openSum(const Screen& seen) {
+    const SeenNode* line = seen.find("13_line.png");
+    if (seen.stageState != 5 || !line) return std::nullopt;
+    std::array<int, 3> board{-1, -1, -1}, buttons{-1, -1, -1};
+    for (const SeenNode& node : seen.nodes) {
+        if (node.text.size() != 1 || node.text[0] < '0' || node.text[0] > '9') continue;
+        const std::size_t lane = std::size_t(laneOfX(node.center().x));
+        if (node.center().y < 90)
+            buttons[lane] = node.text[0] - '0';
+        else if (std::abs(node.center().y - 0.6f * 533) < 20)
+            board[lane] = node.text[0] - '0';
+    }
+    const int blank = laneOfX(line->center().x);
+    const int answer = blank == 2   ? board[0] + board[1]
+                       : blank == 1 ? board[2] - board[0]
+                                    : board[2] - board[1];
+    for (int lane = 0; lane < 3; ++lane)
+        if (buttons[std::size_t(lane)] == answer) return std::array<int, 2>{answer, lane};
+    return std::nullopt;
+}
+
+// Taps the right digit as soon as it shows; with `wrongFirst` the button beside it first, and the
+// right one when the question opens again.
+Script::Rule answerSums(bool wrongFirst) {
+    auto state = std::make_shared<int>(0);  // 0 waiting, 1 missed, 2 answered
+    return [state, wrongFirst](const Screen& seen, double now, Script& script) {
+        const auto open = openSum(seen);
+        if (!open) {
+            if (*state == 2) *state = 0;  // a miss waits for its question to open again
+            return;
+        }
+        const int lane = (*open)[1];
+        if (wrongFirst && *state == 0) {
+            script.tapLane((lane + 1) % 3, now);
+            *state = 1;
+        } else if (*state < 2) {
+            script.tapLane(lane, now);
+            *state = 2;
+        }
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -653,6 +699,20 @@ const StageCase kCases[] = {
     {"bus_ninth_missed_fails", 12, false, [] { return countPassengers(Count::MissLast); }, "failed", 0, 0},
     {"bus_nothing_fails", 12, false, noTaps, "failed", 0, 0},
     {"bus_nothing_in_arcade_counts_3_s", 12, true, noTaps, "result", 3000, 0},
+    // Stage 13: MIN 1700, MAX 650 ms (stars at 1700, 1490, 1280, 1070, 860, 650); fifteen
+    // questions. A question opens when its line has slid in, in the action phase of a step, and
+    // its clock counts that step: a tap seen then lands a step later, 1/60 s, so every answer is
+    // floor(16.67) = 16 ms and the mean 16. A wrong digit in arcade mode keeps the clock running:
+    // it ticks in the step the question opens, in the step of the wrong tap, through the hand's
+    // 0.4 s dip and 1.0 s wait (84 steps) until the question opens again, and not in the step of
+    // the right tap: 86 steps = 1433.3 ms, floored to 1433 a question, a mean of 1433: two stars.
+    // Nothing tapped: the clock has no limit, so the play never ends.
+    {"sums_right_at_once", 13, false, [] { return answerSums(false); }, "result", 16, 6},
+    {"sums_wrong_digit_fails", 13, false, [] { return answerSums(true); }, "failed", 0, 0},
+    {"sums_right_at_once_in_arcade", 13, true, [] { return answerSums(false); }, "result", 16, 6},
+    {"sums_wrong_first_in_arcade_counts_the_wait", 13, true, [] { return answerSums(true); }, "result", 1433,
+     2},
+    {"sums_nothing_never_ends", 13, false, noTaps, "stuck", 0, 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};
