@@ -2,6 +2,7 @@
 // draw from, and its buttons must show the answer and its neighbours in order.
 #include <gtest/gtest.h>
 
+#include "engine/base/Object.h"
 #include "stages/13-sums/Stage13.h"
 
 namespace {
@@ -14,6 +15,7 @@ TEST(Stage13Draws, NarrowRangesGiveTheirOnlyValue) {
     for (int old : {0, 1, 5}) EXPECT_EQ(Stage13::drawAddend(1, old), 1);
     EXPECT_EQ(Stage13::drawSum(8, 9), 9);
     EXPECT_EQ(Stage13::drawSum(9, 9), 9);
+    eng::AutoreleasePool::drain();  // the draws' arrays; no director step empties the pool here
 }
 
 TEST(Stage13Draws, WideRangesAvoidTheOldNumber) {
@@ -33,6 +35,7 @@ TEST(Stage13Draws, WideRangesAvoidTheOldNumber) {
             EXPECT_LE(sum, 9);
             EXPECT_NE(sum, old);
         }
+    eng::AutoreleasePool::drain();  // the draws' arrays; no director step empties the pool here
 }
 
 TEST(Stage13Draws, ButtonsShowTheAnswerAndItsNeighbours) {
