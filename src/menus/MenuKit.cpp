@@ -67,6 +67,15 @@ eng::Sprite* addBackButton(eng::Node* parent) {
     return button;
 }
 
+void pressButtons(const eng::TouchSet& touches, bool& ready, const std::function<bool(eng::Vec2)>& press) {
+    if (!ready) return;
+    ready = false;
+    playClick();  // for the event, whatever it touches
+    for (eng::Touch* touch : touches)
+        if (press(touch->location())) return;
+    ready = true;
+}
+
 bool hitsBackButton(eng::Node* backButton, eng::Vec2 location) {
     constexpr float kMargin = 0.3f;  // of the button's size, on each side
     const eng::Size size = backButton->contentSize();

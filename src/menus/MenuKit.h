@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ eng::Size pictureSize(std::string_view name);
 eng::Node* addHeading(eng::Node* parent, std::string_view key);
 // The back button of a menu overlay, at the top left.
 eng::Sprite* addBackButton(eng::Node* parent);
+// One touch event on a menu of buttons: when the menu is ready, the click plays and the fingers are
+// offered to `press` in turn; the first that presses a button ends the event and leaves the menu
+// not ready (the button's own screen or overlay takes over), else the menu is ready again.
+void pressButtons(const eng::TouchSet& touches, bool& ready, const std::function<bool(eng::Vec2)>& press);
 // Whether a touch hits the back button: its box grown by 0.3 of its size on every side.
 bool hitsBackButton(eng::Node* backButton, eng::Vec2 location);
 // The overlay gives its opener (its parent layer) touches and the back key again and goes.

@@ -69,12 +69,7 @@ bool PackSelectLayer::init() {
 }
 
 void PackSelectLayer::touchesBegan(const eng::TouchSet& touches) {
-    if (!touchReady_) return;
-    touchReady_ = false;
-    playClick();  // for the event, whatever it touches
-    for (eng::Touch* touch : touches)
-        if (pressButtonAt(touch->location())) return;
-    touchReady_ = true;
+    pressButtons(touches, touchReady_, [this](eng::Vec2 location) { return pressButtonAt(location); });
 }
 
 bool PackSelectLayer::pressButtonAt(eng::Vec2 location) {
