@@ -1,6 +1,6 @@
-// Each stage played whole, with the real package, by small scripted players that know exactly what
-// to do; the scores they must get are worked out by hand from the stage's rules. A new stage joins
-// by adding its scripts and rows to the table below.
+// The first stages played whole, with the real package, by small scripted players that know exactly
+// what to do; the scores they must get are worked out by hand from the stage's rules. A newer stage
+// keeps its scripts and rows in its own StageNNTest.cpp, on the shared ground of StageScript.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,39 +14,12 @@
 #include <vector>
 
 #include "Session.h"
+#include "StageScript.h"
 #include "players/Player.h"
 
 namespace {
 
-using playtest::Hands;
-using playtest::Player;
-using playtest::Screen;
-using playtest::SeenNode;
-
-// A script sees the screen at once and taps on time: it measures the rules, not a person.
-constexpr playtest::Limits kExact{0, 0, 60, 0};
-constexpr float kButtonRowY = 40;
-
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
-// Taps a lane's button whenever `when` says so for what is on screen.
-class Script : public Player {
-  public:
-    using Rule = std::function<void(const Screen&, double now, Script&)>;
-    explicit Script(Rule rule) : Player(kExact, 1), rule_(std::move(rule)) {}
-    void tapLane(int lane, double now) { hands().tap(lane, {laneX(lane), kButtonRowY}, now, 1.0 / 60); }
-
-  protected:
-    void playRounds(const Screen& seen, double now) override { rule_(seen, now, *this); }
-
-  private:
-    Rule rule_;
-};
+using namespace stagetest;
 
 // --- stage 1: eggs
 
@@ -160,10 +133,6 @@ Script::Rule answerFaces(bool wrongOnThrees, bool wrongOnSixes) {
         const bool wrong = smiles + frowns == 3 ? wrongOnThrees : wrongOnSixes;
         script.tapLane((smiles > frowns) != wrong ? 2 : 0, now);
     };
-}
-
-Script::Rule noTaps() {
-    return [](const Screen&, double, Script&) {};
 }
 
 // --- stage 2: curtain photos
@@ -532,16 +501,6 @@ Script::Rule answerSums(bool wrongFirst) {
     };
 }
 
-struct StageCase {
-    const char* name;
-    int stage;
-    bool arcade;
-    std::function<Script::Rule()> rule;
-    const char* outcome;
-    double score;  // checked when the outcome is "result"
-    int stars;
-};
-
 // Stage 1: 19 eggs (one, eight random waves of 15, then three); MIN 70, MAX 160.
 // Stage 7: hops every 0.8 s plus one hidden step, 7 of them before the feet stop at 1.5 s left.
 const StageCase kCases[] = {
@@ -718,25 +677,10 @@ const StageCase kCases[] = {
 class StageRules : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(StageRules, ScriptEarnsWhatTheRulesSay) {
-    const StageCase& c = GetParam();
-    playtest::SessionOptions options;
-    options.packageDir = JIFFY_PACKAGE_DIR;
-    playtest::Session session(options);
-    ASSERT_EQ(session.run("launch"), nlohmann::json::object());
-    ASSERT_EQ(session.run(std::string("open stage ") + std::to_string(c.stage) + (c.arcade ? " arcade" : "")),
-              nlohmann::json::object());
-    const nlohmann::json outcome = session.playWith(std::make_unique<Script>(c.rule()));
-    ASSERT_EQ(outcome.value("outcome", ""), c.outcome) << outcome.dump();
-    if (std::string(c.outcome) == "result") {
-        EXPECT_DOUBLE_EQ(outcome.value("score", -1.0), c.score) << outcome.dump();
-        EXPECT_EQ(outcome.value("stars", -1), c.stars) << outcome.dump();
-    }
-    EXPECT_EQ(session.run("events").dump().find("\"missing\""), std::string::npos)
-        << "a needed asset is missing";
+    playCase(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageRules, ::testing::ValuesIn(kCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stages, StageRules, ::testing::ValuesIn(kCases), caseName);
 
 // --- stages 8 and 9
 
