@@ -128,7 +128,7 @@ public final class JniTest {
             AdTapitAdapter.AdTapitCallback(event);
         }
         FakeIntro.clickFakeIntro();
-        org.tarnivelle.games.qihoo.QihooCallBack.doSdkLoginCallback(1);
+        org.tarnivelle.games.qihoo.QihooCallBack.doSdkLoginCallback(true);
         HostDelegate.exitResponse(4);
         JiffyNative.step(1.0 / 60);
         check(JiffyNative.isRunning(), "running after every callback");
