@@ -72,7 +72,8 @@ bool FBLoadingLayer::isCancelShown() const {
 bool FBLoadingLayer::touchBegan(eng::Touch* touch) {
     if (!isCancelShown()) return true;
     if (!Utility::getBoundingBox(cancelButton_).containsPoint(touch->location())) return true;
-    eng::Ref<FBLoadingLayer> keep = this;  // the close below removes this layer from its scene
+    retain();  // removed below, mid-dispatch: this layer lives to the end of the frame
+    autorelease();
     FBManager::closeLoadingLayer();
     FBManager::post("811", "FB_LOGIN_FLOW_CANCEL");
     FBManager::post("812", "FB_INVITE_CANCEL");

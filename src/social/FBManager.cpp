@@ -61,9 +61,11 @@ struct BridgeState {
     float cancelDelay = 15.0f;
 };
 
+// Never destroyed: an overlay that goes with the last scene, after the static destructors, still
+// reports to it.
 BridgeState& state() {
-    static BridgeState held;
-    return held;
+    static BridgeState* held = new BridgeState;
+    return *held;
 }
 
 bool hasMethod(const HostMethod& m) {

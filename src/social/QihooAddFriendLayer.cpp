@@ -34,9 +34,11 @@ struct SharedState {
     eng::Ref<FriendData> inviting;
 };
 
+// Never destroyed: a page that outlives the static destructors (the game ends while it is shown)
+// still finds it.
 SharedState& shared() {
-    static SharedState held;
-    return held;
+    static SharedState* held = new SharedState;
+    return *held;
 }
 
 eng::Node* makeLabel(const std::string& text, float size) {
@@ -370,7 +372,8 @@ bool QihooAddFriendLayer::touchBegan(eng::Touch* touch) {
     if (Utility::getBoundingBox(backButton_).containsPoint(at)) {
         SoundManager::playEffect(kClick);
         if (auto* below = dynamic_cast<eng::Layer*>(parent())) below->setKeypadEnabled(true);
-        eng::Ref<QihooAddFriendLayer> keep = this;
+        retain();  // removed below, mid-dispatch: this layer lives to the end of the frame
+        autorelease();
         removeFromParent(true);
         return true;
     }
