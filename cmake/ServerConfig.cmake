@@ -5,6 +5,7 @@ set(JIFFY_SETTINGS_SERVER "" CACHE STRING "Address of the remote settings server
 set(JIFFY_STATS_SERVER "" CACHE STRING "Address of the play statistics server")
 set(JIFFY_GEO_SERVER "" CACHE STRING "Address of the IP-geolocation service")
 set(JIFFY_PICTURE_SERVER "" CACHE STRING "Address of the server of the social feed pictures")
+set(JIFFY_PHOTO_SERVER "https://graph.facebook.com" CACHE STRING "Address of the players' profile photos")
 set(JIFFY_GEO_KEY "" CACHE STRING "API key of the IP-geolocation service")
 set(JIFFY_APP_SECRET "" CACHE STRING "The application's secret")
 
@@ -15,5 +16,6 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/core/ServerConfig.cpp TARGET_DIREC
   "JIFFY_STATS_SERVER=\"${JIFFY_STATS_SERVER}\""
   "JIFFY_GEO_SERVER=\"${JIFFY_GEO_SERVER}\""
   "JIFFY_PICTURE_SERVER=\"${JIFFY_PICTURE_SERVER}\""
+  "JIFFY_PHOTO_SERVER=\"${JIFFY_PHOTO_SERVER}\""
   "JIFFY_GEO_KEY=\"${JIFFY_GEO_KEY}\""
   "JIFFY_APP_SECRET=\"${JIFFY_APP_SECRET}\"")

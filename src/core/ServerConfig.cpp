@@ -15,6 +15,9 @@
 #ifndef JIFFY_PICTURE_SERVER
 #define JIFFY_PICTURE_SERVER ""
 #endif
+#ifndef JIFFY_PHOTO_SERVER
+#define JIFFY_PHOTO_SERVER ""
+#endif
 #ifndef JIFFY_GEO_KEY
 #define JIFFY_GEO_KEY ""
 #endif
@@ -51,6 +54,9 @@ std::string geoServer() {
 }
 std::string pictureServer() {
     return value("JIFFY_PICTURE_SERVER", JIFFY_PICTURE_SERVER);
+}
+std::string photoServer() {
+    return value("JIFFY_PHOTO_SERVER", JIFFY_PHOTO_SERVER);
 }
 std::string geoKey() {
     return value("JIFFY_GEO_KEY", JIFFY_GEO_KEY);

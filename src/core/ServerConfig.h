@@ -13,6 +13,7 @@ std::string settingsServer();  // JIFFY_SETTINGS_SERVER: the remote settings doc
 std::string statsServer();     // JIFFY_STATS_SERVER: play statistics uploads
 std::string geoServer();       // JIFFY_GEO_SERVER: the IP-geolocation service
 std::string pictureServer();   // JIFFY_PICTURE_SERVER: pictures of the social feed
+std::string photoServer();     // JIFFY_PHOTO_SERVER: players' profile photos
 std::string geoKey();          // JIFFY_GEO_KEY: the geolocation service's API key
 std::string appSecret();       // JIFFY_APP_SECRET: the application's secret
 

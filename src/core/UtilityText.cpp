@@ -69,7 +69,19 @@ std::string withLineBreaks(std::string text) {
     return text;
 }
 
+// Keys are upper-case ASCII ("STAGE_07_TITLE", "HEADER TEST MODE"). Labels also pass numbers,
+// names and ready-made words through the tables; those are shown as they are and are no missing key.
+bool looksLikeKey(std::string_view text) {
+    bool letter = false;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z')) return false;
+        letter = letter || (c >= 'A' && c <= 'Z');
+    }
+    return letter;
+}
+
 void reportMissingOnce(std::string_view key) {
+    if (!looksLikeKey(key)) return;
     if (reportedKeys.insert(std::string(key)).second)
         eng::reportEvent(eng::EventKind::Missing, "text " + std::string(key));
 }

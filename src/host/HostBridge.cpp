@@ -28,6 +28,10 @@ std::optional<HostValue> call(std::string_view classPath, std::string_view metho
     return gBridge->callStatic(classPath, method, signature, held);
 }
 
+bool has(std::string_view classPath, std::string_view method, std::string_view signature) {
+    return gBridge && gBridge->hasStatic(classPath, method, signature);
+}
+
 bool callVoid(std::string_view classPath, std::string_view method, std::string_view signature,
               std::initializer_list<HostValue> args) {
     return call(classPath, method, signature, args).has_value();

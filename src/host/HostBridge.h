@@ -33,6 +33,13 @@ class HostBridge {
                                                 std::string_view signature,
                                                 std::span<const HostValue> args) = 0;
 
+    // Whether the host has that static method, without calling it. A bridge that cannot tell
+    // answers true and lets the call report a missing method.
+    virtual bool hasStatic(std::string_view classPath, std::string_view method, std::string_view signature) {
+        (void)classPath, (void)method, (void)signature;
+        return true;
+    }
+
     // The game has ended its director after the player chose to leave: the front closes now.
     virtual void quit() {}
 
@@ -46,6 +53,8 @@ namespace host {
 // Calls through the installed bridge and reports the call as a host event (its method name).
 std::optional<HostValue> call(std::string_view classPath, std::string_view method, std::string_view signature,
                               std::initializer_list<HostValue> args = {});
+// True when the host has the method (false without a bridge); nothing is called.
+bool has(std::string_view classPath, std::string_view method, std::string_view signature);
 // True when the host has the method.
 bool callVoid(std::string_view classPath, std::string_view method, std::string_view signature,
               std::initializer_list<HostValue> args = {});

@@ -25,6 +25,7 @@
 #include "host/NativeCallbacks.h"
 #include "jni/JniHost.h"
 #include "jni/JniStrings.h"
+#include "social/SocialCallbacks.h"
 
 using namespace jiffy;
 
@@ -213,8 +214,41 @@ JNIEXPORT void JNICALL Java_org_tarnivelle_games_FakeIntro_clickFakeIntro(JNIEnv
 }
 
 JNIEXPORT void JNICALL Java_org_tarnivelle_games_qihoo_QihooCallBack_doSdkLoginCallback(JNIEnv*, jclass,
-                                                                                        jint loggedIn) {
+                                                                                        jboolean loggedIn) {
     native::qihooLoginResult(int(loggedIn));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_qihoo_QihooCallBack_doSdkCheckAutoLoginCallBack(
+    JNIEnv*, jclass, jboolean loggedIn) {
+    native::qihooCheckAutoLogin(loggedIn != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_qihoo_QihooCallBack_doSdkGetContactContentCallBack(
+    JNIEnv* env, jclass, jstring json) {
+    native::qihooContactList(jni::fromJavaString(env, json));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_qihoo_QihooCallBack_doSdkInviteFriendCallback(JNIEnv* env,
+                                                                                               jclass,
+                                                                                               jstring json,
+                                                                                               jint result) {
+    native::qihooInviteResult(jni::fromJavaString(env, json), int(result));
+}
+
+JNIEXPORT void JNICALL
+Java_org_tarnivelle_games_qihoo_QihooCallBack_doSdkInviteFriendCallbackNoInternet(JNIEnv*, jclass) {
+    native::qihooInviteNoInternet();
+}
+
+// callBackFBFlow(int code, String data): data is read for code 1 only.
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_FBDelegate_callBackFBFlow(JNIEnv* env, jclass, jint code,
+                                                                           jstring data) {
+    native::fbFlow(int(code), code == 1 ? jni::fromJavaString(env, data) : std::string());
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_FBDelegate_callBackOpenOrCloseLoadingLayer(JNIEnv*, jclass,
+                                                                                            jint command) {
+    native::fbLoadingLayerCommand(int(command));
 }
 
 }  // extern "C"

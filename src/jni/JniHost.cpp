@@ -110,4 +110,22 @@ std::optional<HostValue> JniHost::callStatic(std::string_view classPath, std::st
     return answer;
 }
 
+bool JniHost::hasStatic(std::string_view classPath, std::string_view method, std::string_view signature) {
+    JNIEnv* env = nullptr;
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env) return false;
+    if (env->PushLocalFrame(kLocalFrame) != JNI_OK) {
+        env->ExceptionClear();
+        return false;
+    }
+    const std::string className(classPath), methodName(method), signatureText(signature);
+    jclass cls = env->FindClass(className.c_str());
+    bool found = false;
+    if (!clearedException(env) && cls) {
+        jmethodID id = env->GetStaticMethodID(cls, methodName.c_str(), signatureText.c_str());
+        found = !clearedException(env) && id;
+    }
+    env->PopLocalFrame(nullptr);
+    return found;
+}
+
 }  // namespace jiffy::jni

@@ -15,6 +15,7 @@ class JniHost : public HostBridge {
     explicit JniHost(JavaVM* vm) : vm_(vm) {}
     std::optional<HostValue> callStatic(std::string_view classPath, std::string_view method,
                                         std::string_view signature, std::span<const HostValue> args) override;
+    bool hasStatic(std::string_view classPath, std::string_view method, std::string_view signature) override;
     void quit() override { ended_ = true; }
     bool hasEnded() const { return ended_; }
 

@@ -28,11 +28,15 @@ TEST_F(UtilityTest, LookupsBreakLinesAndFallBackToTheKeyReportingItOnce) {
         {"GREETING", "Hello"}, {"LINES", "A\nB\nC"},
         {"EMPTY", "EMPTY"},    {absent, absent},
         {absent, absent},      {"", ""},  // no key, no text: a label filled in later, not a missing one
+        {"12", "12"},          {"Ada", "Ada"},
+        {"第1页", "第1页"},  // numbers, names, ready words: no keys
     };
     for (const auto& [key, text] : cases) EXPECT_EQ(Utility::localizeString(key), text) << key;
     const auto missing = events.namesOf(eng::EventKind::Missing);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "text " + absent), 1);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "text "), 0);
+    for (const char* shown : {"text 12", "text Ada", "text 第1页"})
+        EXPECT_EQ(std::count(missing.begin(), missing.end(), shown), 0) << shown;
 }
 
 TEST_F(UtilityTest, ChangingTheLanguageSavesItAndSwapsTheTable) {

@@ -19,6 +19,7 @@ TEST_F(HostTest, TheSocialBridgeStartsWithTheStoredOrTheSettingsAppId) {
         {"", "1234", "1234", "1234"},
         {"5678", "1234", "5678", "1234"},
     };
+    host.answers["initFB"] = jiffy::HostValue{};
     for (const Case& c : cases) {
         host.calls.clear();
         DataManager::setStringForKey(SAVE_KEY_FB_APP_ID, c.stored);
@@ -51,14 +52,17 @@ TEST_F(HostTest, TheHttpAnswersReachTheSocialFlags) {
     FBManager::setIsContinueDownloadFriendsRecord(false);
 }
 
+// An id names a file and a path segment: only letters, digits, "_" and "-" are asked for.
 TEST_F(HostTest, APictureIsAskedForByUserIdAndOnlyForOne) {
-    ::setenv("JIFFY_PICTURE_SERVER", "http://127.0.0.1:9", 1);
-    EXPECT_EQ(FBManager::pictureUrlFor("10 0?x"), "http://127.0.0.1:9/10%200%3Fx/picture");
-    for (const char* id : {"", ".", "..", "../../etc", "a/b", "a\\b"}) FBManager::fectchImageFromID(id);
+    ::setenv("JIFFY_PHOTO_SERVER", "http://127.0.0.1:9", 1);
+    for (const char* id : {"", ".", "..", "../../etc", "a/b", "a\\b", "10 0?x", "%s", "é"}) {
+        FBManager::fectchImageFromID(id);
+        EXPECT_EQ(FBManager::pictureUrlFor(id), "") << id;
+    }
     EXPECT_TRUE(events.requests.empty());
-    FBManager::fectchImageFromID("4");
-    EXPECT_EQ(events.requests, std::vector<std::string>{"http://127.0.0.1:9/4/picture"});
-    ::unsetenv("JIFFY_PICTURE_SERVER");
+    FBManager::fectchImageFromID("4_a-B");
+    EXPECT_EQ(events.requests, std::vector<std::string>{"http://127.0.0.1:9/4_a-B/picture"});
+    ::unsetenv("JIFFY_PHOTO_SERVER");
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ struct FakeHost : jiffy::HostBridge {
         if (it == answers.end()) return std::nullopt;
         return it->second;
     }
+    bool hasStatic(std::string_view, std::string_view method, std::string_view) override {
+        return answers.count(std::string(method)) > 0;
+    }
     void quit() override { ++quits; }
 
     std::string text(std::size_t call, std::size_t arg) const {

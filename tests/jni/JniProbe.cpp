@@ -2,16 +2,28 @@
 // the Java side can check what arrived and what came back.
 #include <jni.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/D.h"
+#include "core/DataManager.h"
+#include "core/Utility.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
 #include "host/AlertManager.h"
 #include "host/AlertResult.h"
 #include "host/ConnectCheckManager.h"
 #include "host/ProjUtil.h"
 #include "jni/JniStrings.h"
+#include "social/FBLoadingLayer.h"
 #include "social/FBManager.h"
+#include "social/QihooAddFriendLayer.h"
+#include "social/RankFrame.h"
+#include "social/RankLayer.h"
+#include "social/RankScene.h"
 
 using jiffy::jni::fromJavaString;
 using jiffy::jni::newJavaString;
@@ -30,6 +42,32 @@ eng::Object* listener() {
 std::optional<std::string>& lastAnswer() {
     static std::optional<std::string> answer;
     return answer;
+}
+
+std::vector<std::string>& postedTexts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+eng::Scene* runningScene() {
+    return eng::Director::shared().runningScene();
+}
+
+template <class T>
+T* findIn(eng::Node* parent) {
+    if (!parent) return nullptr;
+    for (eng::Node* child : parent->children()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (T* deeper = findIn<T>(child)) return deeper;
+    }
+    return nullptr;
+}
+
+// The centre of a node in surface pixels (the surface is the design size, y from the top).
+std::string centreInPixels(eng::Node* node) {
+    if (!node || !node->isVisible()) return {};
+    const eng::Rect box = Utility::getBoundingBox(node);
+    return std::to_string(int(box.midX())) + "," + std::to_string(int(D::H() - box.midY()));
 }
 
 jboolean asJava(bool value) {
@@ -105,6 +143,101 @@ JNIEXPORT jint JNICALL Java_org_tarnivelle_games_Probe_repeatDeviceId(JNIEnv*, j
     jint answered = 0;
     for (jint i = 0; i < times; ++i) answered += ProjUtil::getAndroidDeviceID() ? 1 : 0;
     return answered;
+}
+
+// --- Social play
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_setenv(JNIEnv* env, jclass, jstring name,
+                                                              jstring value) {
+    ::setenv(fromJavaString(env, name).c_str(), fromJavaString(env, value).c_str(), 1);
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_observeTexts(JNIEnv* env, jclass, jstring name) {
+    const std::string observed = fromJavaString(env, name);
+    eng::NotificationCenter::shared().addObserver(listener(), observed, [observed](eng::Object* object) {
+        const auto* text = dynamic_cast<eng::String*>(object);
+        postedTexts().push_back(observed + " " + (text ? text->text() : std::string("?")));
+    });
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_takeTexts(JNIEnv* env, jclass) {
+    std::string joined;
+    for (const std::string& text : postedTexts()) joined += (joined.empty() ? "" : ";") + text;
+    postedTexts().clear();
+    return newJavaString(env, joined);
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_saveText(JNIEnv* env, jclass, jint key,
+                                                                jstring value) {
+    DataManager::setStringForKey(SAVE_KEY(key), fromJavaString(env, value));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_login(JNIEnv*, jclass) {
+    FBManager::login();
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_inviteMaxNumFriends(JNIEnv* env, jclass,
+                                                                           jstring message) {
+    FBManager::inviteMaxNumFriends(fromJavaString(env, message));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_dialogFeed(JNIEnv*, jclass, jint n) {
+    FBManager::dialogFeed(int(n));
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_detectLike(JNIEnv*, jclass) {
+    FBManager::detectLike();
+}
+
+JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_Probe_overlayShown(JNIEnv*, jclass) {
+    return asJava(FBManager::getIsLoadingLayerShown());
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_centreOf(JNIEnv* env, jclass, jstring what) {
+    const std::string name = fromJavaString(env, what);
+    eng::Node* node = nullptr;
+    if (name == "cancel") {
+        if (auto* overlay = findIn<FBLoadingLayer>(runningScene())) node = overlay->cancelButton();
+    } else if (auto* page = findIn<QihooAddFriendLayer>(runningScene())) {
+        if (name == "next") node = page->nextPageButton();
+        if (name.starts_with("row")) node = page->inviteButton(std::atoi(name.c_str() + 3));
+    }
+    const std::string centre = centreInPixels(node);
+    return centre.empty() ? nullptr : newJavaString(env, centre);
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_rankingRows(JNIEnv* env, jclass, jint page) {
+    eng::Scene* scene = RankScene::scene();
+    eng::Director::shared().replaceScene(scene);
+    auto* screen = findIn<RankScene>(scene);
+    if (!screen) return nullptr;
+    screen->currentPage = int(page);
+    screen->changeToStage(int(page));
+    std::string rows;
+    for (eng::Node* child : screen->listLayer->children())
+        if (auto* row = dynamic_cast<RankFrame*>(child); row && row->placeLabel())
+            rows += (rows.empty() ? "" : ";") + Utility::getLabelNodeString(row->placeLabel()) + " " +
+                    Utility::getLabelNodeString(row->nameLabel()) + " " +
+                    Utility::getLabelNodeString(row->scoreLabel());
+    return newJavaString(env, rows);
+}
+
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_openInvitePage(JNIEnv*, jclass) {
+    eng::Scene* scene = eng::Scene::create();
+    eng::Layer* below = eng::Layer::create();
+    scene->addChild(below);
+    if (QihooAddFriendLayer* page = QihooAddFriendLayer::create()) below->addChild(page);
+    eng::Director::shared().replaceScene(scene);
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_invitePage(JNIEnv* env, jclass) {
+    QihooAddFriendLayer* page = qihoo::page();
+    if (!page) return nullptr;
+    int rows = 0;
+    for (int row = 0; row < QihooAddFriendLayer::kRows; ++row) rows += page->inviteButton(row)->isVisible();
+    return newJavaString(env, "page " + std::to_string(page->pageIndex) + " rows " + std::to_string(rows) +
+                                  " next " + std::to_string(int(page->nextPageButton()->isVisible())) +
+                                  " inviting " + std::to_string(int(page->isInviting)));
 }
 
 }  // extern "C"

@@ -51,6 +51,8 @@ std::optional<HostValue> RecordingHost::callStatic(std::string_view classPath, s
         alert_ = SeenAlert{textAt(args, 2), textAt(args, 0), textAt(args, 1), splitButtons(textAt(args, 3))};
         return HostValue{};
     }
+    if (facebookLoggedIn_ && classPath == jiffy::kFBDelegateClass && method == "isLogin")
+        return HostValue{true};
     for (const Answer& a : kAnswers)
         if (a.classPath == classPath && a.method == method) return a.value;
     return std::nullopt;

@@ -11,7 +11,8 @@ namespace playtest {
 
 // The host of a playtest: every call is already an `events` entry (the bridge reports it). The
 // music switch is on, there is no internet, and an alert stays open until `answer` picks a button.
-// Ads, the social SDK, the exit dialog and the more-games page are missing, as on a plain host.
+// Ads, the social SDK, the exit dialog and the more-games page are missing, as on a plain host
+// (unless a test logs a Facebook player in).
 class RecordingHost : public jiffy::HostBridge {
   public:
     std::optional<jiffy::HostValue> callStatic(std::string_view classPath, std::string_view method,
@@ -23,8 +24,13 @@ class RecordingHost : public jiffy::HostBridge {
     // alert is open or `index` names no button.
     bool answer(int index);
 
+    // A host with a logged-in Facebook player: it answers FBDelegate.isLogin with true (and has
+    // nothing else of that delegate). Off by default.
+    void setFacebookLoggedIn(bool loggedIn) { facebookLoggedIn_ = loggedIn; }
+
   private:
     std::optional<SeenAlert> alert_;
+    bool facebookLoggedIn_ = false;
 };
 
 }  // namespace playtest

@@ -51,6 +51,8 @@ class Session {
     nlohmann::json play(const Words& words);
     nlohmann::json open(const Words& words);
     nlohmann::json openStage(int stage, bool arcade);
+    nlohmann::json openRanking(bool withFriends);
+    nlohmann::json openInvite();
     nlohmann::json openCleared(const std::string& difficulty);
     nlohmann::json begin(const Words& words);
     void perform(const std::vector<Hands::Action>& actions);

@@ -10,6 +10,9 @@
 #include "menus/OtherGamesLayer.h"
 #include "play/GameOverLayer.h"
 #include "play/GameScene.h"
+#include "play/MenuScreens.h"
+#include "social/QihooAddFriendLayer.h"
+#include "social/RankScene.h"
 
 namespace playtest {
 
@@ -72,6 +75,46 @@ json Session::openCleared(const std::string& word) {
     return json::object();
 }
 
+// The ranking screen, as a logged-out player sees it; with friends, logged in among five friends
+// who have played the first stages of each pack.
+json Session::openRanking(bool withFriends) {
+    host_.setFacebookLoggedIn(withFriends);
+    if (withFriends) {
+        DataManager::setStringForKey(SAVE_KEY_FB_USER_ID, "1000");
+        DataManager::setStringForKey(SAVE_KEY_FB_USER_NAME, "Me");
+        DataManager::setStringForKey(SAVE_KEY_FB_FRIEND_IDS, "1001,1002,1003,1004,1005");
+        DataManager::setStringForKey(SAVE_KEY_FB_FRIEND_NAMES, "Ada,Bo,Chen,Dora,Emil");
+        std::string records;
+        for (int id = 1001; id <= 1005; ++id) {
+            records += (records.empty() ? "" : ";") + std::to_string(id) + "@";
+            for (int stage = 1; stage <= 50; ++stage)
+                records += (stage > 1 ? "," : "") + (stage % 7 == id % 7
+                                                         ? std::string("na")
+                                                         : std::to_string(400 + 37 * ((id * stage) % 23)));
+        }
+        DataManager::setStringForKey(SAVE_KEY_FRIEND_RECORDS, records);
+    }
+    eng::Director::shared().replaceScene(RankScene::scene());
+    steps(1);
+    return json::object();
+}
+
+// The friend-invite page over the title screen, filled with its made-up contacts.
+json Session::openInvite() {
+    eng::Scene* scene = jiffy::makeMenuScene(jiffy::MenuScreen::Home);
+    eng::Director::shared().replaceScene(scene);
+    steps(1);
+    auto* below = scene->children().empty() ? nullptr : dynamic_cast<eng::Layer*>(scene->children().front());
+    if (!below) return error("the title screen has no layer to open the page over");
+    below->setKeypadEnabled(false);
+    if (QihooAddFriendLayer* page = QihooAddFriendLayer::create()) {
+        below->addChild(page, 100);
+        qihoo::doTestJsonData();
+    }
+    steps(1);
+    return json::object();
+}
+
 json Session::open(const Words& w) {
     if (!launched_) return error("open needs a launched game");
     if (w.size() >= 3 && w[1] == "stage") {
@@ -92,6 +135,9 @@ json Session::open(const Words& w) {
         return json::object();
     }
     if (w.size() == 3 && w[1] == "cleared") return openCleared(w[2]);
+    if (w[1] == "ranking" && (w.size() == 2 || (w.size() == 3 && w[2] == "friends")))
+        return openRanking(w.size() == 3);
+    if (w.size() == 2 && w[1] == "invite") return openInvite();
     return error("open stage N [arcade], open ranking, open invite, open developer, open cleared N");
 }
 

@@ -58,13 +58,17 @@ std::optional<Image> Image::load(const std::string& path) {
     return decode(bytes);
 }
 
-bool Image::savePng(const std::string& path) const {
+bool Image::savePng(const std::string& path, Channels channels) const {
     initDecoders();
     if (empty()) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data()), width_,
                                                               height_, 32, pitch(), SDL_PIXELFORMAT_RGBA32);
-    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_Surface* written = surface;
+    if (surface && channels == Channels::Rgb)
+        written = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    const bool ok = written && IMG_SavePNG(written, path.c_str()) == 0;
     if (!ok) logLine(LogLevel::Warning, "image", "cannot write " + path + ": " + IMG_GetError());
+    if (written != surface) SDL_FreeSurface(written);
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -17,8 +17,10 @@ class Image {
     // PNG or JPEG (anything SDL_image reads). Empty on failure, which is logged.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     static std::optional<Image> load(const std::string& path);
-    // Writes a PNG. False on failure (logged).
-    bool savePng(const std::string& path) const;
+    // Writes a PNG, with its alpha channel or as three colour channels only (alpha dropped). False
+    // on failure (logged).
+    enum class Channels { Rgba, Rgb };
+    bool savePng(const std::string& path, Channels channels = Channels::Rgba) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

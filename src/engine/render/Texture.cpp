@@ -12,9 +12,11 @@ namespace eng {
 namespace {
 
 // Textures that hold an SDL texture, so that a renderer going away can free them first.
+// Never destroyed: a canvas that ends after the static destructors (a host that never shut the
+// game down) still walks it.
 std::vector<Texture*>& liveTextures() {
-    static std::vector<Texture*> live;
-    return live;
+    static auto* live = new std::vector<Texture*>;
+    return *live;
 }
 
 bool endsWith(std::string_view s, std::string_view tail) {

@@ -20,4 +20,26 @@ final class Probe {
     static native void initFB();
     /** Asks the host for the device id `times` times within one native call; gives the answers. */
     static native int repeatDeviceId(int times);
+
+    // --- Social play
+    static native void setenv(String name, String value);
+    /** Records the texts posted under the notification `name` from now on. */
+    static native void observeTexts(String name);
+    /** "name TEXT" of every recorded post, joined by ";", and forgets them. */
+    static native String takeTexts();
+    /** Stores a saved text under its key number. */
+    static native void saveText(int key, String value);
+    static native void login();
+    static native void inviteMaxNumFriends(String message);
+    static native void dialogFeed(int n);
+    static native void detectLike();
+    static native boolean overlayShown();
+    /** The centre of a node on screen in surface pixels, "x,y", or null: "cancel", "next", "row0".. */
+    static native String centreOf(String what);
+    /** Shows the ranking screen at `page` and gives its rows as "place name score" joined by ";". */
+    static native String rankingRows(int page);
+    /** Opens the friend-invite page over an empty scene. */
+    static native void openInvitePage();
+    /** "page P rows R next N inviting I" of the open invite page, or null. */
+    static native String invitePage();
 }

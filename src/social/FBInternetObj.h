@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Object.h"
+
+namespace eng {
+struct HttpResponse;
+}
+
+// One profile-picture download (with the id it fetches), or the observer that ends a login once
+// the player's own picture is in (without an id). Each releases itself when its work is done.
+class FBInternetObj : public eng::Object {
+  public:
+    FBInternetObj() = default;
+    bool init() { return true; }
+
+    // Sends the request for `userId`'s picture (tag "817"); the answer posts "814" when the id is
+    // still the current download. An id that cannot name a file fails at once, with no request.
+    static void download(const std::string& userId);
+    // Registers a login observer for the next "814".
+    static void observeLogin();
+
+    void setTempIdStr(const std::string& id) { tempIdStr_ = id; }
+    const std::string& tempIdStr() const { return tempIdStr_; }
+
+    // The picture's answer: stale answers end silently; otherwise the file is saved and "814" posted.
+    void onHttpRequestCompleted(eng::Object* sender, const eng::HttpResponse* response);
+    // The login observer: success closes the overlay and posts "811" FB_LOGIN_FLOW_SUCCESS; failure
+    // also logs out and posts FB_LOGIN_FLOW_FAIL.
+    void callbackListener(eng::Object* result);
+
+  private:
+    std::string tempIdStr_;
+};
