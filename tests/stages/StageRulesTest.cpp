@@ -390,6 +390,18 @@ Script::Rule tapRunners(bool wrongLane) {
     };
 }
 
+// --- stage 16
+
+// Holds the phone tilted by `x` g from the first moment of the play, before the bone lands.
+Script::Rule holdTilt(double x) {
+    auto held = std::make_shared<bool>(false);
+    return [held, x](const Screen&, double now, Script& script) {
+        if (*held) return;
+        *held = true;
+        script.hands().tilt(x, 0, -1, now);
+    };
+}
+
 struct StageCase {
     const char* name;
     int stage;
@@ -510,6 +522,18 @@ const StageCase kCases[] = {
     {"dash_wrong_member_fails", 11, false, [] { return tapRunners(true); }, "failed", 0, 0},
     {"dash_wrong_members_in_arcade", 11, true, [] { return tapRunners(true); }, "result", 1637, 0},
     {"dash_nothing_times_out", 11, false, noTaps, "result", 3000, 0},
+    // Stage 16: MIN 6, MAX 16 seconds. A tilt of 0.7 g held from the start, the head still at 0
+    // (it first moves 1.5 s after the landing): the filtered tilt runs -0.07, -0.133, -0.1897,
+    // -0.24073, -0.28666; at 80 degrees a g, cut to hundredths, the targets are -5.6, -10.64,
+    // -15.17, -19.25, -22.93 (clamped to -20). The lean, with 8 x lean / 75 added each step:
+    // -5.6, -16.84, -33.80, -56.66, then -56.66 - 20 - 6.04 = -82.70, past 75: it falls on the
+    // fifth used sample, 0.4 s after the first. The last step before the landing (two frames
+    // before it) keeps the newest timestamp, so the first used sample comes 0.1 s after that:
+    // 1/15 + 0.4 = 0.4667 s, kept at hundredths as 0.46. No star; the other way round alike.
+    {"bone_tilted_hard_falls_on_the_fifth_step", 16, false, [] { return holdTilt(0.7); }, "result",
+     double(0.46f), 0},
+    {"bone_tilted_hard_in_arcade_falls_alike", 16, true, [] { return holdTilt(-0.7); }, "result",
+     double(0.46f), 0},
 };
 
 class StageRules : public ::testing::TestWithParam<StageCase> {};
