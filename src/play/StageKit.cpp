@@ -1,5 +1,7 @@
 #include "play/StageKit.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/D.h"
@@ -117,6 +119,11 @@ ROUND_RESULT gradeAtMost(float value, float perfect, float great, float good) {
     if (value <= great) return ROUND_RESULT_GREAT;
     if (value <= good) return ROUND_RESULT_GOOD;
     return ROUND_RESULT_OKAY;
+}
+
+float floorClockMilliseconds(double milliseconds) {
+    constexpr double kClockNoise = 1e-3;  // ms
+    return float(std::floor(milliseconds + kClockNoise));
 }
 
 StageSounds::StageSounds(std::initializer_list<const char*> effects)

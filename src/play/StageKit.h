@@ -54,6 +54,13 @@ ROUND_RESULT gradeBelow(float value, float perfect, float great, float good);
 // The same with "at most".
 ROUND_RESULT gradeAtMost(float value, float perfect, float great, float good);
 
+// --- totals
+
+// A total in milliseconds, floored to whole ones. The score timer sums frame times in floats and
+// loses about 0.3 microseconds a second, so answers of exactly 1 s each would floor to 999; a
+// thousandth of a millisecond is allowed for that.
+float floorClockMilliseconds(double milliseconds);
+
 // --- sounds
 
 // A stage's own effects: preloaded when made, unloaded when it goes. Keep one as a member.
