@@ -22,15 +22,15 @@ constexpr float kFirstItemDelay = 0.5f;   // seconds from the watch to the first
 constexpr float kMarkSeconds = 0.5f;      // the your-turn mark shows this long
 constexpr float kTapFartSeconds = 0.15f;  // a tapped person farts this long
 constexpr float kFlashSeconds = 0.15f;
-constexpr float kLitPart = 0.71428573f;   // of an item's time: the lane is lit
-constexpr float kGapPart = 0.2857143f;    // of an item's time: the gap after it
-constexpr double kShrink = 0.93;          // the item time of each later round
-constexpr float kPersonHeight = 0.5f;     // of H
-constexpr float kCloudDrop = 0.07f;       // of H: the cloud's top under the persons' centres
-constexpr float kOrderHeight = 0.3f;      // of H
-constexpr float kVerdictHeight = 0.55f;   // of H
+constexpr float kLitPart = 0.71428573f;  // of an item's time: the lane is lit
+constexpr float kGapPart = 0.2857143f;   // of an item's time: the gap after it
+constexpr double kShrink = 0.93;         // the item time of each later round
+constexpr float kPersonHeight = 0.5f;    // of H
+constexpr float kCloudDrop = 0.07f;      // of H: the cloud's top under the persons' centres
+constexpr float kOrderHeight = 0.3f;     // of H
+constexpr float kVerdictHeight = 0.55f;  // of H
 constexpr float kGlanceSeconds = 0.2f;
-constexpr std::array<float, 3> kPersonX{0.2f, 0.55f, 0.9f};    // of W
+constexpr std::array<float, 3> kPersonX{0.2f, 0.55f, 0.9f};     // of W
 constexpr std::array<float, 3> kShadowAt{0.45f, 0.37f, 0.37f};  // of the person's width, from its left
 constexpr std::array<int, 3> kPointsFor{6, 4, 1};
 const std::array<std::vector<std::string>, 3> kPoses{{
@@ -173,10 +173,12 @@ void Stage24::goNextRound() {
     answerLimit_ = goodFactor_ * float(length) + 30;  // thirty seconds, a generous bound
     ++roundCount;
     watchSprite_->setVisible(true);
-    watchSprite_->runAction(eng::sequence(eng::delay(kFirstItemDelay), eng::call([this] { showQuizAction(0); })));
+    watchSprite_->runAction(
+        eng::sequence(eng::delay(kFirstItemDelay), eng::call([this] { showQuizAction(0); })));
     for (int lane = 0; lane < 3; ++lane) {
         eng::Sprite* person = persons_[std::size_t(lane)].sprite;
-        person->runAction(eng::sequence(eng::delay(glancePause()), eng::call([this, lane] { startGlances(lane); })));
+        person->runAction(
+            eng::sequence(eng::delay(glancePause()), eng::call([this, lane] { startGlances(lane); })));
     }
 }
 
@@ -220,9 +222,10 @@ void Stage24::randPersonR() {
 void Stage24::glance(int lane, const std::string& pose) {
     Person& person = persons_[std::size_t(lane)];
     showPose(lane, pose);
-    person.sprite->runAction(eng::sequence(eng::delay(kGlanceSeconds),
-                                           eng::call([this, lane] { showPose(lane, persons_[std::size_t(lane)].poses.front()); }),
-                                           eng::delay(glancePause()), eng::call([this, lane] { startGlances(lane); })));
+    person.sprite->runAction(
+        eng::sequence(eng::delay(kGlanceSeconds),
+                      eng::call([this, lane] { showPose(lane, persons_[std::size_t(lane)].poses.front()); }),
+                      eng::delay(glancePause()), eng::call([this, lane] { startGlances(lane); })));
 }
 
 void Stage24::showPose(int lane, const std::string& pose) {
@@ -301,7 +304,8 @@ void Stage24::stageClick(eng::Vec2 location) {
     hideFart(lane);
     flashLane(lane);
     person.order->setString(fmt::format("{}", answerIndex_ + 1));
-    person.cloud->runAction(eng::sequence(eng::call([this, lane] { showFart(lane); }), eng::delay(kTapFartSeconds),
+    person.cloud->runAction(eng::sequence(eng::call([this, lane] { showFart(lane); }),
+                                          eng::delay(kTapFartSeconds),
                                           eng::call([this, lane] { hideFart(lane); })));
     if (lane != sequence_[std::size_t(answerIndex_)]) {
         stopSelfTimer();
@@ -321,8 +325,8 @@ void Stage24::flashLane(int lane) {
     flash->setContentSize({width, D::H()});
     flash->setPosition(lit->x() - width / 2, 0);
     addTarget(flash, 2);
-    flash->runAction(
-        eng::sequence(eng::fadeOut(kFlashSeconds), eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
+    flash->runAction(eng::sequence(eng::fadeOut(kFlashSeconds),
+                                   eng::callWithNode([this](eng::Node* n) { removeTarget(n); })));
 }
 
 void Stage24::startSelfTimer() {
@@ -404,7 +408,8 @@ void Stage24::addTarget(eng::Node* node, int z) {
 }
 
 void Stage24::removeTarget(eng::Node* node) {
-    std::erase_if(transientNodes_, [node](const eng::Ref<eng::Node>& target) { return target.get() == node; });
+    std::erase_if(transientNodes_,
+                  [node](const eng::Ref<eng::Node>& target) { return target.get() == node; });
     node->removeFromParent();
 }
 
@@ -431,7 +436,8 @@ void Stage24::resume() {
 }
 
 bool Stage24::isPlayRunning() const {
-    return gameStatus == GAME_STATUS_COUNT_IN || gameStatus == GAME_STATUS_READY || gameStatus == GAME_STATUS_PLAYING;
+    return gameStatus == GAME_STATUS_COUNT_IN || gameStatus == GAME_STATUS_READY ||
+           gameStatus == GAME_STATUS_PLAYING;
 }
 
 void Stage24::startTutorial() {

@@ -14,9 +14,9 @@ namespace playtest {
 
 namespace {
 
-constexpr float kButtonRowY = 40;                // points: the middle of the colour buttons
-constexpr float kOrderY = 0.3f * 533;            // points: the numbers stand here
-constexpr double kRecallDifficulty = 0.0;        // one item is a glance
+constexpr float kButtonRowY = 40;                   // points: the middle of the colour buttons
+constexpr float kOrderY = 0.3f * 533;               // points: the numbers stand here
+constexpr double kRecallDifficulty = 0.0;           // one item is a glance
 constexpr double kSpanBase = 5.0, kSpanGain = 3.0;  // items held: 5 + 3 / think scale, give or take one
 constexpr int kThumbs = 2;
 
