@@ -9,6 +9,7 @@
 #include "host/AlertResult.h"
 #include "host/NativeCallbacks.h"
 #include "host/ProjUtil.h"
+#include "social/FBLoadingLayer.h"
 #include "social/QihooAddFriendLayer.h"
 #include "social/SocialCallbacks.h"
 
@@ -145,6 +146,23 @@ TEST_F(InvitePageTest, AvatarsAreFetchedOnceIntoTheWritableFolder) {
     awaitAnswers();
     EXPECT_EQ(server_->asked("/c1.png"), 2);  // not asked again
     EXPECT_EQ(page->avatarSprite(0)->texture()->name(), folder + "Qihoo_c1.png");
+}
+
+// The connecting overlay takes touches before the invite page, so its cancel button works there.
+TEST_F(InvitePageTest, TheOverlayComesBeforeThePage) {
+    QihooAddFriendLayer* page = openPage();
+    jiffy::native::qihooContactList(contacts(3));
+    socialtest::Posts posts{"811"};
+    FBManager::openLoadingLayer();
+    wait(15.1f);
+    tapNode(page->inviteButton(0));  // under the overlay: not an invitation
+    EXPECT_FALSE(page->isInviting);
+    FBLoadingLayer* overlay = nullptr;
+    for (eng::Node* child : scene->children())
+        if (auto* layer = dynamic_cast<FBLoadingLayer*>(child)) overlay = layer;
+    ASSERT_TRUE(overlay);
+    tapNode(overlay->cancelButton());
+    EXPECT_EQ(posts.seen, std::vector<std::string>{"811 FB_LOGIN_FLOW_CANCEL"});
 }
 
 // The login callbacks post their integers, 1 for any true value.

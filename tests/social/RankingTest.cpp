@@ -82,6 +82,26 @@ TEST_F(RankingTest, AStagePageRanksThePlayerAmongFriends) {
     EXPECT_EQ(tiles[0]->tag(), 1);
 }
 
+// Photos come one row at a time; one the server does not have keeps the placeholder once, and the
+// next row goes on (it is not asked again and again).
+TEST_F(RankingTest, AMissingPhotoIsAskedForOnce) {
+    logInWithFriends();
+    server_->serve("/u1/picture", socialtest::pngBytes(50, 50, package.path()));
+    RankScene* screen = openScreen();
+    const auto at = std::find(screen->pageStages.begin(), screen->pageStages.end(), "1");
+    std::map<std::string, int> before;
+    for (const char* id : {"u0", "u1", "u3"}) before[id] = server_->asked(std::string("/") + id + "/picture");
+    openPage(screen, int(at - screen->pageStages.begin()) + 1);
+    for (int i = 0; i < 20; ++i) {
+        awaitAnswers();
+        step();
+    }
+    for (const char* id : {"u0", "u1", "u3"})
+        EXPECT_EQ(server_->asked(std::string("/") + id + "/picture") - before[id], 1) << id;
+    EXPECT_TRUE(screen->listLayer->photoQueue.empty());
+    EXPECT_TRUE(std::filesystem::exists(photoPath("u1")));
+}
+
 // Logged out, a stage page has the player and a friend to come, a log-in button, and no play or
 // invite button; it does not scroll, while the overview always does.
 TEST_F(RankingTest, LoggedOutPagesOfferTheLogin) {
