@@ -10,6 +10,7 @@ std::unique_ptr<Player> makePlayer(const std::string& name, int stage, std::uint
 namespace {
 
 constexpr double kMonkeySeconds = 60;
+constexpr double kNoRetrySeconds = 2;
 constexpr eng::Size kFrame{320, 533};
 // Buttons that leave the play; the monkey never touches them.
 constexpr std::array kLeaving = {"bt_home.png",        "bt_setting.png",    "FBrank_button02.png",
@@ -140,7 +141,10 @@ class MonkeyPlayer : public Player {
         if (const SeenNode* retry = seen.find(kRetryButton)) {
             hands().tap(0, retry->center(), now);
             retryPending_ = false;
+            return;
         }
+        // An arcade play has no retry: after a while without one the expert plays on as it is.
+        if (now >= expertFrom_ + kNoRetrySeconds) retryPending_ = false;
     }
 
     std::unique_ptr<Player> expert_;
