@@ -58,10 +58,12 @@ Script::Rule cliffRun(float stopGap, Release release) {
         const SeenNode* cliff = seen.find("22_cliff.png");
         const SeenNode* hint = seen.find("22_jumpinstruction.png");
         const SeenNode* boy = nullptr;
-        for (const char* pose : {"22_run01.png", "22_run02.png", "22_run03.png", "22_run04.png", "22_run05.png"})
+        for (const char* pose :
+             {"22_run01.png", "22_run02.png", "22_run03.png", "22_run04.png", "22_run05.png"})
             if ((boy = seen.find(pose))) break;
         if (!cliff || !boy) return;
-        const float gap = cliff->box.origin.x + cliff->box.size.width - (boy->box.origin.x + boy->box.size.width);
+        const float gap =
+            cliff->box.origin.x + cliff->box.size.width - (boy->box.origin.x + boy->box.size.width);
         if (state->drumming && release != Release::Never && hint && gauge == "100%" && gap <= stopGap)
             state->drumming = false;
         if (state->drumming) {  // two fingers in turn: a tap every step
@@ -104,7 +106,8 @@ const StageCase kCases[] = {
     {"ThreeFallsStillScore", 22, false, [] { return cliffRun(0, Release::Never); }, "result", 65, 0},
     {"ThreeFallsArcade", 22, true, [] { return cliffRun(0, Release::Never); }, "result", 65, 0},
     {"BrakeAndLetGoAtTheTop", 22, false, [] { return cliffRun(56, Release::AtTheTop); }, "result", 294, 6},
-    {"LetGoAtOnceLeapsFromTheBrake", 22, false, [] { return cliffRun(56, Release::AtOnce); }, "result", 218, 4},
+    {"LetGoAtOnceLeapsFromTheBrake", 22, false, [] { return cliffRun(56, Release::AtOnce); }, "result", 218,
+     4},
     {"BrakeTooLateFalls", 22, false, [] { return cliffRun(44, Release::AtTheTop); }, "result", 63, 0},
 };
 
@@ -118,7 +121,8 @@ std::optional<eng::Rect> boxOf(const nlohmann::json& look, const std::string& pi
     for (const nlohmann::json& node : look["nodes"])
         if (node.value("picture", "") == picture) {
             const auto& box = node["box"];
-            return eng::Rect{box[0].get<float>(), box[1].get<float>(), box[2].get<float>(), box[3].get<float>()};
+            return eng::Rect{box[0].get<float>(), box[1].get<float>(), box[2].get<float>(),
+                             box[3].get<float>()};
         }
     return std::nullopt;
 }

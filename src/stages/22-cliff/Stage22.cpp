@@ -22,25 +22,25 @@ const jiffy::StageRegistrar registrar(22, &Stage22::create);
 constexpr int kJumps = 3;
 constexpr int kRunFrames = 5;
 constexpr int kDemoRapidTaps = 3;
-constexpr float kTopSpeed = 15;         // units
-constexpr float kSpeedBleed = 0.2f;     // units a run step
-constexpr float kRunStride = 4;         // units a run step, whatever the speed
-constexpr float kSlowestStep = 0.08f;   // s added to the fastest step at rest
-constexpr float kFastestStep = 0.02f;   // s
-constexpr float kSlideFactor = 3;       // a brake slides 3 x speed
-constexpr float kSlideTime = 0.25f;     // s
-constexpr float kLowAngle = 20;         // degrees, also what the launch is measured from
+constexpr float kTopSpeed = 15;        // units
+constexpr float kSpeedBleed = 0.2f;    // units a run step
+constexpr float kRunStride = 4;        // units a run step, whatever the speed
+constexpr float kSlowestStep = 0.08f;  // s added to the fastest step at rest
+constexpr float kFastestStep = 0.02f;  // s
+constexpr float kSlideFactor = 3;      // a brake slides 3 x speed
+constexpr float kSlideTime = 0.25f;    // s
+constexpr float kLowAngle = 20;        // degrees, also what the launch is measured from
 constexpr float kHighAngle = 45;
-constexpr float kAngleStep = 2;         // degrees a swing step
-constexpr float kSwingStep = 0.02f;     // s
-constexpr float kFlightStep = 0.02f;    // s
-constexpr float kWaveStep = 0.5f;       // s
-constexpr float kJumpDelay = 0.1f;      // s between the release and the leap
-constexpr float kDrag = 0.1f;           // units a flight step, per step
-constexpr float kTurnPerStep = 3;       // degrees while coming down
+constexpr float kAngleStep = 2;       // degrees a swing step
+constexpr float kSwingStep = 0.02f;   // s
+constexpr float kFlightStep = 0.02f;  // s
+constexpr float kWaveStep = 0.5f;     // s
+constexpr float kJumpDelay = 0.1f;    // s between the release and the leap
+constexpr float kDrag = 0.1f;         // units a flight step, per step
+constexpr float kTurnPerStep = 3;     // degrees while coming down
 constexpr float kMostTurn = 60;
-constexpr float kFullMarksReach = 60;   // tens of units beyond the edge for 100 points
-constexpr float kRoundGap = 1.0f;       // s from a landing to the next round, or to the grades
+constexpr float kFullMarksReach = 60;  // tens of units beyond the edge for 100 points
+constexpr float kRoundGap = 1.0f;      // s from a landing to the next round, or to the grades
 constexpr std::uint8_t kOverlayAlpha = 150;
 constexpr std::uint8_t kRoundLabelOpacity = 150;
 constexpr eng::Color3B kBarOrange{255, 96, 0};
@@ -176,8 +176,8 @@ float Stage22::cliffTop() const {
 void Stage22::stopStageSteps() {
     stopAllActions();
     unscheduleAllTimers();
-    for (eng::Node* node : {world_, static_cast<eng::Node*>(leftButton_), static_cast<eng::Node*>(rightButton_),
-                            static_cast<eng::Node*>(roundLabel_)})
+    for (eng::Node* node : {world_, static_cast<eng::Node*>(leftButton_),
+                            static_cast<eng::Node*>(rightButton_), static_cast<eng::Node*>(roundLabel_)})
         node->cleanup();
 }
 
@@ -279,8 +279,8 @@ void Stage22::stageClick(eng::Vec2 location) {
 void Stage22::dismissRunInstruction() {
     if (runInstructionDismissed_ || !runInstruction_) return;
     runInstructionDismissed_ = true;
-    runInstruction_->runAction(eng::sequence(eng::fadeOut(0.5f), eng::moveTo(0.02f, {runInstruction_->x(), 0}),
-                                             eng::fadeIn(0.02f)));
+    runInstruction_->runAction(
+        eng::sequence(eng::fadeOut(0.5f), eng::moveTo(0.02f, {runInstruction_->x(), 0}), eng::fadeIn(0.02f)));
 }
 
 void Stage22::toRun(float) {
@@ -339,7 +339,8 @@ void Stage22::showJumpInstruction() {
     jumpInstruction_->setAnchorPoint({0.5f, 0});
     jumpInstruction_->setPosition(rightButton_->contentSize().width / 2, 0);
     rightButton_->addChild(jumpInstruction_, -1);
-    jumpInstruction_->runAction(eng::moveTo(0.1f, {jumpInstruction_->x(), rightButton_->contentSize().height}));
+    jumpInstruction_->runAction(
+        eng::moveTo(0.1f, {jumpInstruction_->x(), rightButton_->contentSize().height}));
 }
 
 void Stage22::hideJumpInstruction() {
@@ -372,8 +373,10 @@ void Stage22::toBreak() {
         runner_->runAction(eng::sequence(eng::moveBy(time, {room, 0}), eng::call([this] { toFall(); })));
         return;
     }
-    smoke_->runAction(eng::sequence(eng::scaleTo(kSlideTime / 2, smokeSize), eng::scaleTo(kSlideTime / 2, 0.01f)));
-    runner_->runAction(eng::sequence(eng::moveBy(kSlideTime, {slide, 0}), eng::call([this] { toPrepare(); })));
+    smoke_->runAction(
+        eng::sequence(eng::scaleTo(kSlideTime / 2, smokeSize), eng::scaleTo(kSlideTime / 2, 0.01f)));
+    runner_->runAction(
+        eng::sequence(eng::moveBy(kSlideTime, {slide, 0}), eng::call([this] { toPrepare(); })));
 }
 
 void Stage22::removeSmoke() {
@@ -422,7 +425,8 @@ void Stage22::toJump(float) {
     const float a = eng::degreesToRadians(angle_ - kLowAngle);
     velocityX_ = (speed_ + 5 * u) * std::cos(a) + 0.5f * u;
     velocityY_ = (speed_ + 5 * u) * std::sin(a) + u;
-    runner_->runAction(framesOnce({"22_jump01.png", "22_jump02.png", "22_jump03.png", "22_jump04.png"}, 0.1f));
+    runner_->runAction(
+        framesOnce({"22_jump01.png", "22_jump02.png", "22_jump03.png", "22_jump04.png"}, 0.1f));
     SoundManager::playEffect("22_fly.mp3");
     pointsLabel_->setVisible(true);
     schedule(&Stage22::toFly, kFlightStep);

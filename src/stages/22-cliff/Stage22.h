@@ -92,14 +92,14 @@ class Stage22 : public StageLayer {
     std::vector<float> jumpPoints_;
 
     int seaWaveCount_ = 0;
-    int runFrame_ = 0;      // 1 to 5 while running
+    int runFrame_ = 0;  // 1 to 5 while running
     int angleDirection_ = 1;
-    float speed_ = 0;       // points a run step's delay is worked from; a tap adds 1
-    float angle_ = 20;      // degrees, 20 to 45
-    float velocityX_ = 0;   // points a flight step
+    float speed_ = 0;      // points a run step's delay is worked from; a tap adds 1
+    float angle_ = 20;     // degrees, 20 to 45
+    float velocityX_ = 0;  // points a flight step
     float velocityY_ = 0;
-    float gravity_ = 1;     // points a flight step, per step
-    float lastStepX_ = 0;   // the flight's last step, to find where it crossed the sea line
+    float gravity_ = 1;    // points a flight step, per step
+    float lastStepX_ = 0;  // the flight's last step, to find where it crossed the sea line
     float lastStepY_ = 0;
     bool splashed_ = false;
     bool runPhase_ = true;

@@ -19,11 +19,11 @@ constexpr const char* kRunnerPictures[] = {"22_run01.png", "22_run02.png", "22_r
                                            "22_run05.png", "22_slip.png",  "22_hold.png"};
 constexpr eng::Vec2 kRunThumb{80, 40};
 constexpr eng::Vec2 kBrakeThumb{240, 40};
-constexpr double kTopSpeed = 15;      // what the gauge's 100% stands for, in points
-constexpr double kSlide = 3;          // a brake slides this many times the speed
-constexpr double kHintShownY = 60;    // the hint has slid up above the button
+constexpr double kTopSpeed = 15;          // what the gauge's 100% stands for, in points
+constexpr double kSlide = 3;              // a brake slides this many times the speed
+constexpr double kHintShownY = 60;        // the hint has slid up above the button
 constexpr double kVelocityWindow = 0.15;  // seconds of approach watched to judge its pace
-constexpr double kSafety = 4;         // points short of the edge aimed at, besides the timing error
+constexpr double kSafety = 4;             // points short of the edge aimed at, besides the timing error
 
 enum class Phase { Running, Holding, Done };
 
@@ -44,9 +44,14 @@ class Stage22Player : public Player {
         const std::string round = roundText(seen);
         if (round != round_) startRound(round);
         switch (phase_) {
-            case Phase::Running: run(seen, now); break;
-            case Phase::Holding: aim(seen, now); break;
-            default: break;
+            case Phase::Running:
+                run(seen, now);
+                break;
+            case Phase::Holding:
+                aim(seen, now);
+                break;
+            default:
+                break;
         }
     }
 
@@ -70,7 +75,8 @@ class Stage22Player : public Player {
 
     static double speedGauge(const Screen& seen) {
         for (const SeenNode& node : seen.nodes)
-            if (!node.text.empty() && node.text.back() == '%') return leadingNumber(node.text) / 100.0 * kTopSpeed;
+            if (!node.text.empty() && node.text.back() == '%')
+                return leadingNumber(node.text) / 100.0 * kTopSpeed;
         return 0;
     }
 
@@ -92,9 +98,11 @@ class Stage22Player : public Player {
         const SeenNode* boy = runner(seen);
         const SeenNode* cliff = seen.find(kCliff);
         if (!boy || !cliff) return;
-        const double gap = (cliff->box.origin.x + cliff->box.size.width) - (boy->box.origin.x + boy->box.size.width);
+        const double gap =
+            (cliff->box.origin.x + cliff->box.size.width) - (boy->box.origin.x + boy->box.size.width);
         approach_.emplace_back(seen.time, gap);
-        while (approach_.size() > 2 && approach_.front().first < seen.time - kVelocityWindow) approach_.pop_front();
+        while (approach_.size() > 2 && approach_.front().first < seen.time - kVelocityWindow)
+            approach_.pop_front();
 
         const SeenNode* hint = seen.find(kJumpHint);
         const bool jumpPossible = hint && hint->box.origin.y >= kHintShownY;
