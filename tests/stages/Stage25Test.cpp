@@ -35,12 +35,12 @@ const SeenNode* frontKid(const Screen& seen) {
 }
 
 struct Watch {
-    int kid = 0;             // kids swiped so far
-    bool swiped = false;     // the front kid has had its swipe
-    bool darted = false;     // the wrong one has left for the wrong door
-    bool again = false;      // the wrong one has had its second
-    double backAt = -1;      // when the wrong one stood back at the door line
-    float boysX = 0;         // where the boys' door was a step ago
+    int kid = 0;          // kids swiped so far
+    bool swiped = false;  // the front kid has had its swipe
+    bool darted = false;  // the wrong one has left for the wrong door
+    bool again = false;   // the wrong one has had its second
+    double backAt = -1;   // when the wrong one stood back at the door line
+    float boysX = 0;      // where the boys' door was a step ago
 };
 
 void swipe(Script& script, bool right, double now) {
@@ -123,9 +123,11 @@ class SwipeAcrossAPause : public Player {
             busyUntil_ = now + 1.0;
             phase_ = 3;
         } else if (phase_ == 3) {
-            waitedAfterOldFinger = std::abs(kid->center().x - 160) < 0.5f && kid->center().y < kQueueFront - 0.5f;
+            waitedAfterOldFinger =
+                std::abs(kid->center().x - 160) < 0.5f && kid->center().y < kQueueFront - 0.5f;
             const SeenNode* boys = seen.find("stage25_door01.png");
-            const bool toOwn = (kid->picture.find("boy") != std::string::npos) == (boys && boys->center().x > 160);
+            const bool toOwn =
+                (kid->picture.find("boy") != std::string::npos) == (boys && boys->center().x > 160);
             hands().press(2, {160, 260}, now);
             hands().move(2, {toOwn ? 220.0f : 100.0f, 260}, now + 1.0 / 60);
             hands().release(2, now + 2.0 / 60);

@@ -22,23 +22,24 @@ namespace {
 const jiffy::StageRegistrar registrar(25, &Stage25::create);
 
 constexpr float kWide = 1.1179f;
-constexpr float kDoorLift = 0.6f;        // door heights above the button row: the door line
-constexpr float kQueueTop = 0.6f;        // of H: where the front of the queue waits
-constexpr float kQueueSpacing = 1.1f;    // person heights between two in the queue
-constexpr float kFormSeconds = 0.15f;    // the queue forms
-constexpr float kFlipUnit = 0.05f;       // seconds: a flip takes this times its speed
-constexpr float kFlipGap = 0.01f;        // seconds between two flips of one swap
-constexpr float kAfterSwap = 0.05f;      // seconds from the last flip to the walk
-constexpr float kEnterSeconds = 0.1f;    // the person slips through the door
-constexpr float kNextPerson = 0.05f;     // seconds
+constexpr float kDoorLift = 0.6f;      // door heights above the button row: the door line
+constexpr float kQueueTop = 0.6f;      // of H: where the front of the queue waits
+constexpr float kQueueSpacing = 1.1f;  // person heights between two in the queue
+constexpr float kFormSeconds = 0.15f;  // the queue forms
+constexpr float kFlipUnit = 0.05f;     // seconds: a flip takes this times its speed
+constexpr float kFlipGap = 0.01f;      // seconds between two flips of one swap
+constexpr float kAfterSwap = 0.05f;    // seconds from the last flip to the walk
+constexpr float kEnterSeconds = 0.1f;  // the person slips through the door
+constexpr float kNextPerson = 0.05f;   // seconds
 constexpr float kPassDelay = 1.0f;
-constexpr float kSwipe = 0.1f;           // of W: the least move that is a swipe
-constexpr float kFrameSeconds = 0.15f;   // a walking frame
-constexpr float kHandReach = 0.35f;      // of W
+constexpr float kSwipe = 0.1f;          // of W: the least move that is a swipe
+constexpr float kFrameSeconds = 0.15f;  // a walking frame
+constexpr float kHandReach = 0.35f;     // of W
 constexpr const char* kFailReason = "INSTANT_FAIL_STAGE25_CHOOSE_WRONG";
 constexpr std::array<int, 7> kSwapPositions{2, 4, 6, 7, 10, 12, 15};
 constexpr std::array<int, 5> kLaterFlips{3, 1, 4, 1, 2};
-constexpr std::array<const char*, 3> kWrongSounds{"instantFail03.mp3", "instantFail02.mp3", "instantFail04.mp3"};
+constexpr std::array<const char*, 3> kWrongSounds{"instantFail03.mp3", "instantFail02.mp3",
+                                                  "instantFail04.mp3"};
 
 // A walking time as the play keeps it: six decimals.
 float keptAsText(float seconds) {
@@ -177,10 +178,12 @@ void Stage25::makePersons() {
         addChild(person, -2);
         std::vector<eng::Ref<eng::SpriteFrame>> frames;
         for (int frame = 1; frame <= 3; ++frame)
-            if (eng::Texture* texture =
-                    eng::TextureCache::shared().addImage(Utility::addSuffix(fmt::format("stage25_{}{:02d}.png", kind, frame))))
+            if (eng::Texture* texture = eng::TextureCache::shared().addImage(
+                    Utility::addSuffix(fmt::format("stage25_{}{:02d}.png", kind, frame))))
                 frames.emplace_back(eng::SpriteFrame::create(texture));
-        if (!frames.empty()) person->runAction(eng::repeatForever(eng::animate(eng::Animation::create(std::move(frames), kFrameSeconds))));
+        if (!frames.empty())
+            person->runAction(
+                eng::repeatForever(eng::animate(eng::Animation::create(std::move(frames), kFrameSeconds))));
         personQueue_.insert(personQueue_.begin(), eng::Ref<eng::Sprite>(person));
         genders_.insert(genders_.begin(), boy ? 'M' : 'F');
     }
@@ -198,9 +201,11 @@ void Stage25::goNextRound() {
         const float H = D::H();
         for (std::size_t i = 0; i < personQueue_.size(); ++i) {
             eng::Sprite* person = personQueue_[i].get();
-            const eng::Vec2 place{D::W() / 2, kQueueTop * H + float(i) * kQueueSpacing * person->contentSize().height};
+            const eng::Vec2 place{D::W() / 2,
+                                  kQueueTop * H + float(i) * kQueueSpacing * person->contentSize().height};
             if (i == 0)
-                person->runAction(eng::sequence(eng::moveTo(kFormSeconds, place), eng::call([this] { showQuiz(); })));
+                person->runAction(
+                    eng::sequence(eng::moveTo(kFormSeconds, place), eng::call([this] { showQuiz(); })));
             else
                 person->runAction(eng::moveTo(kFormSeconds, place));
         }
@@ -244,7 +249,8 @@ void Stage25::changeToilet(int flips) {
     placeDoors(isBoysDoorRight_, seconds);
     SoundManager::playEffect("showAvgScore.mp3");
     if (flips - 1 > 0) {
-        runAction(eng::sequence(eng::delay(seconds + kFlipGap), eng::call([this, flips] { changeToilet(flips - 1); })));
+        runAction(eng::sequence(eng::delay(seconds + kFlipGap),
+                                eng::call([this, flips] { changeToilet(flips - 1); })));
         return;
     }
     if (!flipSpeeds_.empty()) flipSpeeds_.erase(flipSpeeds_.begin());
@@ -259,16 +265,17 @@ void Stage25::showQuiz() {
     const float W = D::W(), H = D::H();
     for (std::size_t i = 1; i < personQueue_.size(); ++i) {
         eng::Sprite* person = personQueue_[i].get();
-        person->runAction(
-            eng::moveTo(t, {W / 2, kQueueTop * H + float(i - 1) * kQueueSpacing * person->contentSize().height}));
+        person->runAction(eng::moveTo(
+            t, {W / 2, kQueueTop * H + float(i - 1) * kQueueSpacing * person->contentSize().height}));
     }
     eng::Sprite* shadow = jiffy::makeSprite("stage25_shadow.png");
     shadow->setPosition(0.6f * shadow->contentSize().width, 0.25f * shadow->contentSize().height);
     shadow->setOpacity(0);
     front->addChild(shadow, -1);
     shadow->runAction(eng::sequence(eng::delay(t), eng::fadeTo(0, 255)));
-    front->runAction(eng::sequence(eng::call([this] { startSelfTimer(); }), eng::call([this] { startDetectTouch(); }),
-                                   eng::moveTo(t, {W / 2, boysDoor_->y()}), eng::call([this] { checkTouchStatus(); })));
+    front->runAction(
+        eng::sequence(eng::call([this] { startSelfTimer(); }), eng::call([this] { startDetectTouch(); }),
+                      eng::moveTo(t, {W / 2, boysDoor_->y()}), eng::call([this] { checkTouchStatus(); })));
 }
 
 void Stage25::startSelfTimer() {
@@ -295,7 +302,8 @@ void Stage25::forgetTouch() {
 
 void Stage25::touchesBegan(const eng::TouchSet& touches) {
     StageLayer::touchesBegan(touches);
-    if (gameStatus != GAME_STATUS_PLAYING || isPauseOverlayShown() || !isDetecting_ || isTouchTracked_) return;
+    if (gameStatus != GAME_STATUS_PLAYING || isPauseOverlayShown() || !isDetecting_ || isTouchTracked_)
+        return;
     for (eng::Touch* touch : touches) {
         trackedTouch_ = touch;
         touchStart_ = touch->location();
@@ -326,7 +334,8 @@ void Stage25::judgeSwipe(bool rightSwipe) {
         else
             showAnswerWrong(rightSwipe);
     } else if (pendingVerdict_ == kWalking) {
-        pendingVerdict_ = correct ? (rightSwipe ? kRightCorrect : kLeftCorrect) : (rightSwipe ? kRightWrong : kLeftWrong);
+        pendingVerdict_ =
+            correct ? (rightSwipe ? kRightCorrect : kLeftCorrect) : (rightSwipe ? kRightWrong : kLeftWrong);
     }
 }
 
@@ -440,11 +449,13 @@ void Stage25::showAnswerWrong(bool rightSwipe) {
     reorderChild(person, -1);  // in front of the doors
     if (endsAtOnce()) {
         doorOnSide(rightSwipe)->runAction(eng::sequence(eng::delay(0.1f * wrongMoveUnit_), eng::blink(1, 3)));
-        person->runAction(eng::sequence(eng::moveTo(0.1f * wrongMoveUnit_, target), eng::call([this] { delayShowFail(); }),
-                                        eng::blink(1, 3), eng::call([this] { delayToCheckInstantFail(); })));
+        person->runAction(eng::sequence(eng::moveTo(0.1f * wrongMoveUnit_, target),
+                                        eng::call([this] { delayShowFail(); }), eng::blink(1, 3),
+                                        eng::call([this] { delayToCheckInstantFail(); })));
         return;
     }
-    person->runAction(eng::sequence(eng::moveTo(0.1f * wrongMoveUnit_, target), eng::moveTo(0.3f * wrongMoveUnit_, home),
+    person->runAction(eng::sequence(eng::moveTo(0.1f * wrongMoveUnit_, target),
+                                    eng::moveTo(0.3f * wrongMoveUnit_, home),
                                     eng::call([this] { delayShowFail(); }), eng::delay(0.6f * wrongMoveUnit_),
                                     eng::call([this] { delayToCheckInstantFail(); })));
 }

@@ -15,8 +15,8 @@ constexpr float kSettled = 1.5f;           // points from a door place: the door
 constexpr float kSwipeY = 260;             // points: where the thumb swipes
 constexpr float kSwipeLength = 60;         // points, over three steps
 constexpr double kStep = 1.0 / 60;
-constexpr double kDecision = 0.1;          // a glance: which side
-constexpr double kRetryAfter = 0.9;        // seconds at the door line before swiping again
+constexpr double kDecision = 0.1;    // a glance: which side
+constexpr double kRetryAfter = 0.9;  // seconds at the door line before swiping again
 constexpr int kThumb = 0;
 
 const SeenNode* findAny(const Screen& seen, std::initializer_list<const char*> pictures) {
@@ -56,7 +56,8 @@ class Stage25Player : public Player {
     static const SeenNode* frontKid(const Screen& seen) {
         const SeenNode* front = nullptr;
         for (const SeenNode& node : seen.nodes) {
-            if (node.picture.rfind("stage25_boy", 0) != 0 && node.picture.rfind("stage25_girl", 0) != 0) continue;
+            if (node.picture.rfind("stage25_boy", 0) != 0 && node.picture.rfind("stage25_girl", 0) != 0)
+                continue;
             if (!front || node.center().y < front->center().y) front = &node;
         }
         return front;
