@@ -70,8 +70,12 @@ TEST_F(InvitePageTest, ContactsArePagedByFive) {
         EXPECT_EQ(page->nextPageButton()->isVisible(), c.next);
         EXPECT_EQ(page->pageLabel()->isVisible(), c.pageText);
         EXPECT_FALSE(page->prevPageButton()->isVisible());
-        if (c.count == 0) EXPECT_EQ(Utility::getLabelNodeString(page->statusLabel()), "您没有可邀请的朋友");
-        if (c.count == 7) EXPECT_EQ(Utility::getLabelNodeString(page->nameLabel(1)), "c4");  // c2, c3 skipped
+        if (c.count == 0) {
+            EXPECT_EQ(Utility::getLabelNodeString(page->statusLabel()), "您没有可邀请的朋友");
+        }
+        if (c.count == 7) {
+            EXPECT_EQ(Utility::getLabelNodeString(page->nameLabel(1)), "c4");  // c2, c3 skipped
+        }
         page->removeFromParent();
         step();
     }
