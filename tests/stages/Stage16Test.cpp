@@ -68,8 +68,10 @@ Script::Rule holdTiltThroughAPause(double x, bool background, double pauseSecond
 // sample at once, long past the last one used; the fall comes three samples later, on frame 2 + 18
 // after the resume: 4 + 20 frames = 0.40 s.
 const StageCase kCases[] = {
-    {"tilted_hard_falls_on_the_fifth_step", 16, false, [] { return holdTilt(0.7); }, "result", double(0.46f), 0},
-    {"tilted_hard_in_arcade_falls_alike", 16, true, [] { return holdTilt(-0.7); }, "result", double(0.46f), 0},
+    {"tilted_hard_falls_on_the_fifth_step", 16, false, [] { return holdTilt(0.7); }, "result", double(0.46f),
+     0},
+    {"tilted_hard_in_arcade_falls_alike", 16, true, [] { return holdTilt(-0.7); }, "result", double(0.46f),
+     0},
     {"a_pause_holds_bone_and_clock", 16, false, [] { return holdTiltThroughAPause(0.7, false, 3); }, "result",
      double(0.40f), 0},
     {"the_background_holds_bone_and_clock", 16, false, [] { return holdTiltThroughAPause(-0.7, true, 3); },
