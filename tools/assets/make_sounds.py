@@ -101,7 +101,8 @@ def render_synth(recipe, where):
     length = recipe.get("length")
     if not length:
         raise AssetError(f"{where}: a synth sound needs a length (seconds)")
-    total = int(RATE * (length + (LOOP_CROSSFADE if recipe.get("loop") else 0.0)))
+    # Frames counted as the loop seam counts them, so that float rounding never leaves it short.
+    total = int(RATE * length) + (int(RATE * LOOP_CROSSFADE) if recipe.get("loop") else 0)
     mix = np.zeros(total)
     rng = np.random.default_rng(recipe.get("seed", 1))
     layers = recipe.get("layer", [])
