@@ -26,7 +26,8 @@ void FBInternetObj::download(const std::string& userId) {
         photoFailed();
         return;
     }
-    auto* job = new FBInternetObj();  // releases itself in its completion
+    // The HTTP client holds the job until its answer has been handled.
+    auto* job = eng::makeAutoreleased<FBInternetObj>();
     job->setTempIdStr(userId);
     HttpManager::create()->requestWithGetMethod(
         FBManager::pictureUrlFor(userId), kPictureTag, job,
@@ -42,10 +43,7 @@ void FBInternetObj::observeLogin() {
 void FBInternetObj::onHttpRequestCompleted(eng::Object*, const eng::HttpResponse* response) {
     if (!response) return;
     const std::string& current = FBManager::getCurrentPhotoId();
-    if (tempIdStr_.empty() || current.empty() || tempIdStr_ != current) {
-        release();  // overtaken by a newer download
-        return;
-    }
+    if (tempIdStr_.empty() || current.empty() || tempIdStr_ != current) return;  // overtaken
     if (!response->succeeded) {
         eng::log(eng::LogLevel::Info, "HttpManager", "http fail : HTTP Status Code: {}, tag = {}",
                  response->status, response->tag);
@@ -61,7 +59,6 @@ void FBInternetObj::onHttpRequestCompleted(eng::Object*, const eng::HttpResponse
             FBManager::post("814", "FB_GET_PHOTO_SUCCESS");
         }
     }
-    release();
 }
 
 void FBInternetObj::callbackListener(eng::Object* result) {

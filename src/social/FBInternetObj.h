@@ -8,8 +8,9 @@ namespace eng {
 struct HttpResponse;
 }
 
-// One profile-picture download (with the id it fetches), or the observer that ends a login once
-// the player's own picture is in (without an id). Each releases itself when its work is done.
+// One profile-picture download (with the id it fetches; the HTTP client holds it until its answer),
+// or the observer that ends a login once the player's own picture is in (without an id; it
+// releases itself at the next "814").
 class FBInternetObj : public eng::Object {
   public:
     FBInternetObj() = default;

@@ -101,10 +101,15 @@ INSTANTIATE_TEST_SUITE_P(Stage25, Stage25Rules, ::testing::ValuesIn(kCases), cas
 
 // A finger that came down before a pause does not swipe after it: the kid waits at the door line
 // until a new touch swipes it in.
+struct SwipeAcrossAPauseSeen {
+    bool waitedAfterOldFinger = false, wentInAfterNewFinger = false;
+};
+
 class SwipeAcrossAPause : public Player {
   public:
     SwipeAcrossAPause() : Player(kExact, 1) {}
-    bool waitedAfterOldFinger = false, wentInAfterNewFinger = false;
+    // Shared with the test, which reads it after the session has let the player go.
+    std::shared_ptr<SwipeAcrossAPauseSeen> flags = std::make_shared<SwipeAcrossAPauseSeen>();
 
     void step(const Screen& seen, double now) override {
         Player::step(seen, now);
@@ -123,7 +128,7 @@ class SwipeAcrossAPause : public Player {
             busyUntil_ = now + 1.0;
             phase_ = 3;
         } else if (phase_ == 3) {
-            waitedAfterOldFinger =
+            flags->waitedAfterOldFinger =
                 std::abs(kid->center().x - 160) < 0.5f && kid->center().y < kQueueFront - 0.5f;
             const SeenNode* boys = seen.find("stage25_door01.png");
             const bool toOwn =
@@ -134,7 +139,7 @@ class SwipeAcrossAPause : public Player {
             busyUntil_ = now + 3.0 / 60;  // the swipe has landed; the kid slips in for 0.1 s
             phase_ = 4;
         } else if (phase_ == 4) {
-            wentInAfterNewFinger = seen.find("stage25_door02.png") || seen.find("stage25_door04.png");
+            flags->wentInAfterNewFinger = seen.find("stage25_door02.png") || seen.find("stage25_door04.png");
             busyUntil_ = hands().tap(1, seen.find("stage_button01.png")->center(), now) + 0.2;
             phase_ = 5;
         } else if (phase_ == 5 && seen.find("bt_home.png")) {
@@ -154,7 +159,7 @@ class SwipeAcrossAPause : public Player {
 TEST(Stage25Pause, ForgetsTheFingerThatCameDownBeforeIt) {
     const auto session = openStage(25, false);
     auto player = std::make_unique<SwipeAcrossAPause>();
-    SwipeAcrossAPause* seen = player.get();
+    const std::shared_ptr<SwipeAcrossAPauseSeen> seen = player->flags;
     session->playWith(std::move(player));
     EXPECT_TRUE(seen->waitedAfterOldFinger);
     EXPECT_TRUE(seen->wentInAfterNewFinger);
