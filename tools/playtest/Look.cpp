@@ -10,6 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 namespace playtest {
 
@@ -29,6 +30,16 @@ double rounded(double value) {
     return std::round(value * 10) / 10;
 }
 
+eng::Rect shownPart(const eng::Node& node) {
+    const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
+    if (!sprite || !sprite->texture()) return {};
+    const eng::Rect rect = sprite->textureRect();
+    const eng::Size whole = sprite->texture()->contentSize();
+    const bool all = rect.minX() <= 0 && rect.minY() <= 0 && rect.size.width >= whole.width &&
+                     rect.size.height >= whole.height;
+    return all ? eng::Rect{} : rect;
+}
+
 void collect(const eng::Node& node, float parentRotation, std::vector<SeenNode>& out) {
     if (!node.isVisible()) return;
     const float rotation = parentRotation + node.rotation();
@@ -45,6 +56,7 @@ void collect(const eng::Node& node, float parentRotation, std::vector<SeenNode>&
         seen.rotation = rotation;
         seen.opacity = node.opacity();
         seen.color = node.color();
+        seen.part = shownPart(node);
         out.push_back(std::move(seen));
     }
     for (; it != ordered.end(); ++it) collect(**it, rotation, out);
@@ -129,6 +141,9 @@ nlohmann::json screenToJson(const Screen& screen) {
         entry["rotation"] = rounded(seen.rotation);
         entry["opacity"] = seen.opacity;
         entry["color"] = {seen.color.r, seen.color.g, seen.color.b};
+        if (seen.part.size.width > 0)
+            entry["part"] = {rounded(seen.part.minX()), rounded(seen.part.minY()),
+                             rounded(seen.part.size.width), rounded(seen.part.size.height)};
         nodes.push_back(std::move(entry));
     }
     nlohmann::json stage = nullptr;

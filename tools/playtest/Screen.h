@@ -16,6 +16,9 @@ struct SeenNode {
     float rotation = 0;
     int opacity = 255;
     eng::Color3B color;
+    // The part of its picture a sprite shows, in points from the picture's top-left corner; empty
+    // when it shows the whole picture (as a person sees which piece of a cut-up picture it is).
+    eng::Rect part;
 
     eng::Vec2 center() const { return box.center(); }
 };
