@@ -50,16 +50,16 @@ class Stage23 : public StageLayer {
     eng::Sprite* bubbleRight_ = nullptr;
     eng::Size buttonSize_;
 
-    unsigned snoreId_ = 0;       // 0 while no snore plays
-    bool snorePaused_ = false;   // the pause stopped a snore, which the resume starts again
+    unsigned snoreId_ = 0;      // 0 while no snore plays
+    bool snorePaused_ = false;  // the pause stopped a snore, which the resume starts again
     float bubbleSize_ = 1.15f;
-    float failAngle_ = 60;       // degrees
+    float failAngle_ = 60;  // degrees
     float forceLimit_ = 12;
-    float sway_ = 0;             // the smoothed turning push
-    float gain_ = 0.05f;         // degrees of turn a unit of sway a frame
+    float sway_ = 0;      // the smoothed turning push
+    float gain_ = 0.05f;  // degrees of turn a unit of sway a frame
     float force_ = 0, targetForce_ = 0;
-    float forceRate_ = 0;        // force a second
-    float push_ = 0;             // the taps' push since the last frame
+    float forceRate_ = 0;  // force a second
+    float push_ = 0;       // the taps' push since the last frame
     float smoothing_ = 0.1f;
     float stepInterval_ = 0.25f;  // seconds
     Range size_, pause_, chance_, gainRange_;

@@ -14,11 +14,11 @@ constexpr const char* kHead = "23_boyhead.png";
 constexpr float kButtonRowY = 40;  // points: the middle of the big buttons
 constexpr float kLeftX = 80, kRightX = 240;
 constexpr int kThumbs = 2;
-constexpr double kRateSpan = 0.1;       // seconds over which the head's turn is judged
-constexpr double kLookAhead = 0.05;     // seconds the turn is judged ahead
-constexpr double kDeadBand = 4;         // degrees left alone
-constexpr double kTapWorth = 5;         // degrees a tap is reckoned to take back
-constexpr double kTapShows = 0.05;      // seconds a tap takes to show, past the lag
+constexpr double kRateSpan = 0.1;    // seconds over which the head's turn is judged
+constexpr double kLookAhead = 0.05;  // seconds the turn is judged ahead
+constexpr double kDeadBand = 4;      // degrees left alone
+constexpr double kTapWorth = 5;      // degrees a tap is reckoned to take back
+constexpr double kTapShows = 0.05;   // seconds a tap takes to show, past the lag
 
 class Stage23Player : public Player {
   public:
