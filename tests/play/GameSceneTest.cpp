@@ -13,7 +13,8 @@
 namespace stagetest {
 namespace {
 
-constexpr int kProbeNumber = 44;  // a number no stage of the game takes in these tests
+constexpr int kProbeNumber = 44;    // a number no stage of the game takes in these tests
+constexpr int kNoStageNumber = 51;  // past the last stage: no stage will ever take it
 
 class Host : public StageTest {
   protected:
@@ -129,7 +130,7 @@ TEST_F(Host, TheHostsFakeIntroStartsThePlayLikeThePlayButton) {
 }
 
 TEST_F(Host, AStageNumberWithoutAStageGoesToTheTitleScreen) {
-    GameScene* host = openHost(kProbeNumber + 1);
+    GameScene* host = openHost(kNoStageNumber);
     host->enterStage();  // nothing to start yet
     wait(2.3f);
     auto* placeholder = dynamic_cast<jiffy::MenuPlaceholder*>(firstLayer());
