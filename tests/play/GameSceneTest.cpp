@@ -13,19 +13,21 @@
 namespace stagetest {
 namespace {
 
-constexpr int kProbeNumber = 44;    // a number no stage of the game takes in these tests
+constexpr int kProbeNumber = 44;    // borrowed for the probe stage; the real one is put back after
 constexpr int kNoStageNumber = 51;  // past the last stage: no stage will ever take it
 
 class Host : public StageTest {
   protected:
     void SetUp() override {
         StageTest::SetUp();
+        borrowed_ = jiffy::stageFactory(kProbeNumber);
         jiffy::registerStage(kProbeNumber, [] { return static_cast<StageLayer*>(ProbeStage::create()); });
     }
     void TearDown() override {
-        jiffy::registerStage(kProbeNumber, nullptr);
+        jiffy::registerStage(kProbeNumber, borrowed_);
         StageTest::TearDown();
     }
+    jiffy::StageFactory borrowed_ = nullptr;
     // A play host for the stage in stage mode, running as the only layer of a new scene.
     GameScene* openHost(int stage) {
         DataManager::setBoolForKey(SAVE_KEY_EXTREME_PACK, false);

@@ -1,5 +1,4 @@
 #include <array>
-#include <deque>
 
 #include "players/Player.h"
 
@@ -11,6 +10,7 @@ namespace {
 
 constexpr double kMonkeySeconds = 60;
 constexpr double kNoRetrySeconds = 2;
+constexpr int kMonkeyFingers = 3;
 constexpr eng::Size kFrame{320, 533};
 // Buttons that leave the play; the monkey never touches them.
 constexpr std::array kLeaving = {"bt_home.png",        "bt_setting.png",    "FBrank_button02.png",
@@ -37,12 +37,10 @@ class MonkeyPlayer : public Player {
         if (now - start_ >= kMonkeySeconds && expert_) {
             if (!handedOver_) handOver(seen, now);
             retryIfPending(seen, now);
-            history_.push_back(seen);
-            while (history_.size() > 1 && history_[1].time <= seen.time - expert_->limits().lag)
-                history_.pop_front();
+            // The session already shows this player the screen late by the expert's lag.
             if (!retryPending_ && now >= expertFrom_ + 0.5) {
                 expertPlays_ = true;
-                expert_->step(history_.front(), now);
+                expert_->step(seen, now);
             }
             return;
         }
@@ -118,6 +116,8 @@ class MonkeyPlayer : public Player {
     // Leaves everything level and resumed, retries the play, and lets the expert take over.
     void handOver(const Screen& seen, double now) {
         handedOver_ = true;
+        for (int finger = 0; finger < kMonkeyFingers; ++finger)  // none may stay down under the expert's
+            if (hands().isHeld(finger)) hands().release(finger, now);
         hands().tilt(0, 0, -1, now);
         tapIfVisible(seen, kResumeButton, now + 0.2);
         expertFrom_ = now + 0.6;
@@ -148,7 +148,6 @@ class MonkeyPlayer : public Player {
     }
 
     std::unique_ptr<Player> expert_;
-    std::deque<Screen> history_;  // for the expert's late view
     double start_ = -1;
     double nextAction_ = 0;
     double expertFrom_ = 0;
