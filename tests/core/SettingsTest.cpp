@@ -127,7 +127,7 @@ TEST_F(SettingsTest, TheGamesOwnDocumentHoldsEveryKeyTheGameReads) {
           "FULL_AD_FREQUENCY_FIRST", "FULL_AD_FREQUENCY_NEXT"})
         EXPECT_NE(DataManager::getSettingForKey(key), nullptr) << key;
     EXPECT_EQ(lookup("STAGE_14_MIN"), "0.50");
-    EXPECT_EQ(lookup("STAGE_50_MAX"), "98");
+    EXPECT_EQ(lookup("STAGE_50_MAX"), "99");
 }
 
 class VersionAlertTest : public hosttest::HostTest {
