@@ -26,7 +26,7 @@ constexpr const char* kMasks[] = {"stage34_mask_r01.png", "stage34_mask_y01.png"
 struct Presses {
     int pressedFor = -1;  // masks on at the last press
     int presses = 0;
-    double seenAt = -1;   // when the masks now on were first seen
+    double seenAt = -1;  // when the masks now on were first seen
     double lastLook = 0;
 };
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Stage34, Stage34Rules, ::testing::ValuesIn(kCases), cas
 TEST(Stage34Buttons, BordersCountForTheLeftButton) {
     D::detectTarget();
     const float W = D::W();
-    const std::pair<float, int> cases[] = {{0, 1},           {0.333f * W, 1}, {0.334f * W, 2},
+    const std::pair<float, int> cases[] = {{0, 1},          {0.333f * W, 1}, {0.334f * W, 2},
                                            {0.667f * W, 2}, {0.668f * W, 3}, {W, 3}};
     for (const auto& [x, button] : cases) EXPECT_EQ(Stage34::buttonAt(x), button) << x;
 }

@@ -19,7 +19,7 @@ constexpr float kFaceAt = 0.55f;           // of her height, above her feet
 constexpr float kMaskStep = 2;             // points each later mask sits up and right
 constexpr float kTornSeconds = 0.2f;
 constexpr float kSymbolScale = 0.7f;
-constexpr float kPassDelay = 0.5f;      // from the third tear to the verdict
+constexpr float kPassDelay = 0.5f;  // from the third tear to the verdict
 constexpr float kVerdictSeconds = 0.5f;
 constexpr float kTimerResetAfter = 0.5f;
 constexpr float kNextRoundAfter = 1.0f;
@@ -77,12 +77,14 @@ void Stage34::initStage() {
     setIsTimerCountDown(false);
     for (int i = 0; i < 3; ++i) {
         auto* button = static_cast<eng::Node*>(colorButtons->at(std::size_t(i)));
-        eng::Sprite* symbol = jiffy::makeSprite(fmt::format("stage34_btn{:02d}.png", kSymbolDigits[std::size_t(i)]));
+        eng::Sprite* symbol =
+            jiffy::makeSprite(fmt::format("stage34_btn{:02d}.png", kSymbolDigits[std::size_t(i)]));
         symbol->setPosition(button->x(), button->y());
         addChild(symbol, button->zOrder());
     }
     setBtnNum(3);
-    const float h = static_cast<eng::Node*>(colorButtons->at(colorButtons->size() - 1))->boundingBox().size.height;
+    const float h =
+        static_cast<eng::Node*>(colorButtons->at(colorButtons->size() - 1))->boundingBox().size.height;
     const std::array<std::pair<const char*, float>, 3> backgrounds{
         {{"00_Ybg01.jpeg", 0.5f}, {"00_Rbg01.jpeg", 0.167f}, {"00_Bbg01.jpeg", 0.833f}}};
     for (const auto& [picture, x] : backgrounds) {
