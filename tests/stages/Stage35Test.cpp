@@ -92,8 +92,10 @@ const StageCase kCases[] = {
     {"LetGoAtOnce", 35, false, [] { return holdAndRelease(0, Way::InTime); }, "result", 33, 6},
     {"LetGoTooSoon", 35, false, [] { return holdAndRelease(2, Way::TooSoon); }, "failed", 0, 0},
     {"HoldOnTooLong", 35, false, [] { return holdAndRelease(3, Way::TooLate); }, "failed", 0, 0},
-    {"ArcadeTooSoonCostsTheRound", 35, true, [] { return holdAndRelease(1, Way::TooSoon); }, "result", 213, 6},
-    {"PauseInTheChargeStartsItOver", 35, false, [] { return holdAndRelease(1, Way::PauseInTheCharge); }, "result", 33, 6},
+    {"ArcadeTooSoonCostsTheRound", 35, true, [] { return holdAndRelease(1, Way::TooSoon); }, "result", 213,
+     6},
+    {"PauseInTheChargeStartsItOver", 35, false, [] { return holdAndRelease(1, Way::PauseInTheCharge); },
+     "result", 33, 6},
 };
 
 class Stage35Rules : public ::testing::TestWithParam<StageCase> {};
@@ -128,7 +130,9 @@ class OffThePath : public Player {
     void playRounds(const Screen& seen, double now) override {
         if (seen.stageState != 5 || now < busyUntil_ || seen.find("pause_bg.jpeg")) return;
         if (!holding_) {
-            if (!seen.find("stage35_prompt.png") || hands().fingerFreeAt(1) > now || hands().fingerFreeAt(2) > now) return;
+            if (!seen.find("stage35_prompt.png") || hands().fingerFreeAt(1) > now ||
+                hands().fingerFreeAt(2) > now)
+                return;
             press(now);
             return;
         }
@@ -168,7 +172,8 @@ class OffThePath : public Player {
 // try's buttons are pressed during its count-in, which a round left locked would ignore.
 TEST(Stage35OffThePath, ARetryAfterAFailedRoundTakesPressesAgain) {
     const auto session = openStage(35, false);
-    const auto outcome = session->playWith(std::make_unique<OffThePath>(OffThePath::Trial::RetryAfterTooSoon));
+    const auto outcome =
+        session->playWith(std::make_unique<OffThePath>(OffThePath::Trial::RetryAfterTooSoon));
     EXPECT_EQ(outcome.value("outcome", ""), "result") << outcome.dump();
     EXPECT_EQ(outcome.value("score", -1.0), 33) << outcome.dump();
 }
@@ -178,7 +183,8 @@ TEST(Stage35OffThePath, ARetryAfterAFailedRoundTakesPressesAgain) {
 // play, and would add 2000 / 5 ms to the mean).
 TEST(Stage35OffThePath, FingersCancelledAfterThePullLetGo) {
     const auto session = openStage(35, false);
-    const auto outcome = session->playWith(std::make_unique<OffThePath>(OffThePath::Trial::BackgroundAfterThePull));
+    const auto outcome =
+        session->playWith(std::make_unique<OffThePath>(OffThePath::Trial::BackgroundAfterThePull));
     EXPECT_EQ(outcome.value("outcome", ""), "result") << outcome.dump();
     EXPECT_LT(outcome.value("score", 1e9), 100) << outcome.dump();
 }

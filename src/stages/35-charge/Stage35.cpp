@@ -296,7 +296,8 @@ void Stage35::startElectricity() {
 void Stage35::electricityAct() {
     electricity1_->runAction(shaking({10, -10, 10, -10, 0}));
     std::vector<eng::Action*> sparks{eng::fadeIn(0.1f), eng::call([this] { playElectrifySFX(); })};
-    for (float angle : {-10.0f, 10.0f, -10.0f, 10.0f, 0.0f}) sparks.push_back(eng::rotateTo(kShakeStep, angle));
+    for (float angle : {-10.0f, 10.0f, -10.0f, 10.0f, 0.0f})
+        sparks.push_back(eng::rotateTo(kShakeStep, angle));
     sparks.push_back(eng::fadeOut(0.1f));
     electricity2_->runAction(eng::repeat(eng::sequence(sparks), kShakes));
     handleDown_->runAction(shaking({10, -10, 0}));
@@ -307,10 +308,10 @@ void Stage35::electricityAct() {
 }
 
 void Stage35::stopElectricityAct() {
-    for (eng::Node* node :
-         {static_cast<eng::Node*>(electricity1_), static_cast<eng::Node*>(electricity2_),
-          static_cast<eng::Node*>(handleDown_), static_cast<eng::Node*>(electricity4_),
-          static_cast<eng::Node*>(electricity3_), static_cast<eng::Node*>(volt2_), static_cast<eng::Node*>(voltLabel_)}) {
+    for (eng::Node* node : {static_cast<eng::Node*>(electricity1_), static_cast<eng::Node*>(electricity2_),
+                            static_cast<eng::Node*>(handleDown_), static_cast<eng::Node*>(electricity4_),
+                            static_cast<eng::Node*>(electricity3_), static_cast<eng::Node*>(volt2_),
+                            static_cast<eng::Node*>(voltLabel_)}) {
         node->stopAllActions();
         node->setRotation(0);
     }
@@ -398,7 +399,8 @@ void Stage35::burnToAshes(float) {
     stopElectricityAct();
     isRoundLocked_ = true;
     stopTimerModeTimer();
-    burnt_->runAction(eng::sequence(eng::easeElasticOut(eng::rotateTo(0.5f, 0)), eng::call([this] { pullOutTooLate(); })));
+    burnt_->runAction(
+        eng::sequence(eng::easeElasticOut(eng::rotateTo(0.5f, 0)), eng::call([this] { pullOutTooLate(); })));
 }
 
 void Stage35::pullOutTooLate() {

@@ -19,7 +19,8 @@ class Stage35Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         if (!holding_) {
-            if (seen.stageState == 5 && seen.find("stage35_prompt.png") && hands().fingerFreeAt(kRight) <= now) {
+            if (seen.stageState == 5 && seen.find("stage35_prompt.png") &&
+                hands().fingerFreeAt(kRight) <= now) {
                 hands().press(kLeft, kLeftSpot, now);
                 hands().press(kRight, kRightSpot, now);
                 holding_ = true;
