@@ -88,29 +88,27 @@ INSTANTIATE_TEST_SUITE_P(Stage24, Stage24Rules, ::testing::ValuesIn(kCases), cas
 
 // The music plays while the pause overlay is up and is silent again on resume; but a pause and
 // resume in the last second before the grading leaves it on, as the end of play turned it on.
-struct PauseTwiceSeen {
-    bool musicInPause = false, musicAfterResume = true, musicAfterEnd = false;
+struct MusicHeard {
+    bool inPause = false, afterResume = true, afterEnd = false;
 };
 
 class PauseTwice : public Player {
   public:
-    PauseTwice() : Player(kExact, 1) {}
-    // Shared with the test, which reads it after the session has let the player go.
-    std::shared_ptr<PauseTwiceSeen> flags = std::make_shared<PauseTwiceSeen>();
+    explicit PauseTwice(std::shared_ptr<MusicHeard> heard) : Player(kExact, 1), heard_(std::move(heard)) {}
 
     void step(const Screen& seen, double now) override {
         const bool music = eng::AudioEngine::shared().isMusicPlaying();
         Player::step(seen, now);
-        if (resumes_ == 2 && seen.stageState == 6) flags->musicAfterEnd = music;
+        if (resumes_ == 2 && seen.stageState == 6) heard_->afterEnd = music;
         if (now < busyUntil_) return;
         if (const SeenNode* resume = seen.find("bt_resume.png")) {
-            if (pauses_ == 1) flags->musicInPause = music;
+            if (pauses_ == 1) heard_->inPause = music;
             busyUntil_ = hands().tap(0, resume->center(), now) + 0.2;
             resumes_ = pauses_;
             return;
         }
         const bool show = seen.stageState == 5 && seen.find("24_watch.png") != nullptr;
-        if (pauses_ == 1 && resumes_ == 1 && show) flags->musicAfterResume = music;
+        if (pauses_ == 1 && resumes_ == 1 && show) heard_->afterResume = music;
         if ((pauses_ == 0 && show) || (pauses_ == 1 && seen.stageState == 6)) {
             if (const SeenNode* pause = seen.find("stage_button01.png")) {
                 busyUntil_ = hands().tap(0, pause->center(), now) + 0.2;
@@ -130,6 +128,7 @@ class PauseTwice : public Player {
     }
 
   private:
+    std::shared_ptr<MusicHeard> heard_;  // the session ends the player before the test reads this
     int pauses_ = 0, resumes_ = 0;
     bool tapped_ = false;
     double busyUntil_ = 0;
@@ -137,13 +136,12 @@ class PauseTwice : public Player {
 
 TEST(Stage24Music, SilentInPlayOnInPauseAndAfterTheEnd) {
     const auto session = openStage(24, false);
-    auto player = std::make_unique<PauseTwice>();
-    const std::shared_ptr<PauseTwiceSeen> seen = player->flags;
-    const nlohmann::json outcome = session->playWith(std::move(player));
+    auto heard = std::make_shared<MusicHeard>();
+    const nlohmann::json outcome = session->playWith(std::make_unique<PauseTwice>(heard));
     ASSERT_EQ(outcome.value("outcome", ""), "result") << outcome.dump();
-    EXPECT_TRUE(seen->musicInPause);
-    EXPECT_FALSE(seen->musicAfterResume);
-    EXPECT_TRUE(seen->musicAfterEnd);
+    EXPECT_TRUE(heard->inPause);
+    EXPECT_FALSE(heard->afterResume);
+    EXPECT_TRUE(heard->afterEnd);
 }
 
 }  // namespace

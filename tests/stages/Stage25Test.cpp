@@ -101,15 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Stage25, Stage25Rules, ::testing::ValuesIn(kCases), cas
 
 // A finger that came down before a pause does not swipe after it: the kid waits at the door line
 // until a new touch swipes it in.
-struct SwipeAcrossAPauseSeen {
+struct Seen {
     bool waitedAfterOldFinger = false, wentInAfterNewFinger = false;
 };
 
 class SwipeAcrossAPause : public Player {
   public:
-    SwipeAcrossAPause() : Player(kExact, 1) {}
-    // Shared with the test, which reads it after the session has let the player go.
-    std::shared_ptr<SwipeAcrossAPauseSeen> flags = std::make_shared<SwipeAcrossAPauseSeen>();
+    explicit SwipeAcrossAPause(std::shared_ptr<Seen> seen) : Player(kExact, 1), seen_(std::move(seen)) {}
 
     void step(const Screen& seen, double now) override {
         Player::step(seen, now);
@@ -128,7 +126,7 @@ class SwipeAcrossAPause : public Player {
             busyUntil_ = now + 1.0;
             phase_ = 3;
         } else if (phase_ == 3) {
-            flags->waitedAfterOldFinger =
+            seen_->waitedAfterOldFinger =
                 std::abs(kid->center().x - 160) < 0.5f && kid->center().y < kQueueFront - 0.5f;
             const SeenNode* boys = seen.find("stage25_door01.png");
             const bool toOwn =
@@ -139,7 +137,7 @@ class SwipeAcrossAPause : public Player {
             busyUntil_ = now + 3.0 / 60;  // the swipe has landed; the kid slips in for 0.1 s
             phase_ = 4;
         } else if (phase_ == 4) {
-            flags->wentInAfterNewFinger = seen.find("stage25_door02.png") || seen.find("stage25_door04.png");
+            seen_->wentInAfterNewFinger = seen.find("stage25_door02.png") || seen.find("stage25_door04.png");
             busyUntil_ = hands().tap(1, seen.find("stage_button01.png")->center(), now) + 0.2;
             phase_ = 5;
         } else if (phase_ == 5 && seen.find("bt_home.png")) {
@@ -152,15 +150,15 @@ class SwipeAcrossAPause : public Player {
     void playRounds(const Screen&, double) override {}
 
   private:
+    std::shared_ptr<Seen> seen_;  // the session ends the player before the test reads this
     int phase_ = 0;
     double busyUntil_ = 0;
 };
 
 TEST(Stage25Pause, ForgetsTheFingerThatCameDownBeforeIt) {
     const auto session = openStage(25, false);
-    auto player = std::make_unique<SwipeAcrossAPause>();
-    const std::shared_ptr<SwipeAcrossAPauseSeen> seen = player->flags;
-    session->playWith(std::move(player));
+    auto seen = std::make_shared<Seen>();
+    session->playWith(std::make_unique<SwipeAcrossAPause>(seen));
     EXPECT_TRUE(seen->waitedAfterOldFinger);
     EXPECT_TRUE(seen->wentInAfterNewFinger);
 }
