@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/D.h"
+#include "engine/base/Object.h"
 #include "stages/01-eggs/Stage01.h"
 #include "stages/02-photos/Stage02.h"
 #include "stages/03-icecream/Stage03.h"
@@ -45,6 +46,7 @@ TEST(StageBorders, EggStartsSpanAQuarterOfTheScreen) {
     std::vector<float> sorted(drawn.begin() + 1, drawn.end());
     std::sort(sorted.begin(), sorted.end());
     for (int k = 0; k <= 17; ++k) EXPECT_NEAR(sorted[std::size_t(k)], 0.25f * H * float(k) / 17, 1e-3f) << k;
+    eng::AutoreleasePool::drain();  // the draw's engine arrays
 }
 
 // Stage 3 grades a round against the whole play's thresholds (MIN 26 s, MAX 12 s, a step of
