@@ -6,8 +6,10 @@
 #include "engine/action/ActionManager.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/text/BitmapFont.h"
 
 namespace eng {
 
@@ -83,6 +85,11 @@ void Director::resume() {
 void Director::startAnimation() {
     animating_ = true;
     accumulated_ = 0;
+}
+
+void Director::purgeCachedData() {
+    BitmapFont::removeUnusedFonts();
+    TextureCache::shared().removeUnusedTextures();
 }
 
 int Director::advance(double seconds, Renderer* frame) {

@@ -70,6 +70,9 @@ class Director {
     void stopAnimation() { animating_ = false; }
     void startAnimation();
     bool isAnimating() const { return animating_; }
+    // What a screen asks for once it is shown: the bitmap fonts that no label uses go, and then
+    // every texture that nothing holds (those fonts' pages among them).
+    void purgeCachedData();
 
     // Runs the steps that `seconds` of real time made due (at most four); the last of them, or a
     // frame of its own while paused, is drawn into `frame` when given. Returns the steps run.
