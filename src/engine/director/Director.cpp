@@ -6,6 +6,8 @@
 #include "engine/action/ActionManager.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
 
@@ -73,6 +75,11 @@ void Director::applyPendingScene() {
     running_ = next;
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
+}
+
+void Director::purgeCachedData() {
+    SpriteFrameCache::shared().removeUnusedSpriteFrames();
+    TextureCache::shared().removeUnusedTextures();
 }
 
 void Director::resume() {

@@ -62,6 +62,9 @@ class Director {
     // Takes effect after the current call-backs, in this step's scene phase; the last request wins.
     void replaceScene(Scene* scene);
     Scene* runningScene() const { return running_; }
+    // Forgets the cached sprite frames and then the cached textures that nothing else holds, in
+    // that order, so that a picture kept only by an unused frame goes as well.
+    void purgeCachedData();
 
     // --- running
     void pause() { paused_ = true; }
