@@ -6,6 +6,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
@@ -77,6 +78,12 @@ void Director::applyPendingScene() {
     running_->onEnterTransitionDidFinish();
 }
 
+void Director::purgeCachedData() {
+    SpriteFrameCache::shared().removeUnusedSpriteFrames();
+    BitmapFont::removeUnusedFonts();
+    TextureCache::shared().removeUnusedTextures();
+}
+
 void Director::resume() {
     paused_ = false;
     accumulated_ = 0;  // the paused time never reaches the game
@@ -85,11 +92,6 @@ void Director::resume() {
 void Director::startAnimation() {
     animating_ = true;
     accumulated_ = 0;
-}
-
-void Director::purgeCachedData() {
-    BitmapFont::removeUnusedFonts();
-    TextureCache::shared().removeUnusedTextures();
 }
 
 int Director::advance(double seconds, Renderer* frame) {
