@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/action/ActionManager.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
@@ -19,7 +20,15 @@ constexpr std::int64_t kStepNanoseconds = 16'666'667;
 }
 
 Director& Director::shared() {
-    static Director director;
+    // The services a scene's nodes call as they go are made first, so that they are destroyed after
+    // the director at exit: a scene still held then (no stopRuntime) ends cleanly.
+    static Director& director = []() -> Director& {
+        NotificationCenter::shared();
+        ActionManager::shared();
+        Scheduler::shared();
+        static Director made;
+        return made;
+    }();
     return director;
 }
 
