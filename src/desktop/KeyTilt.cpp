@@ -17,15 +17,27 @@ double approach(double value, double target, double step) {
 }  // namespace
 
 void KeyTilt::setArrow(Arrow arrow, bool held) {
+    const bool onX = arrow == Arrow::Left || arrow == Arrow::Right;
+    const double sign = arrow == Arrow::Right || arrow == Arrow::Down ? 1 : -1;
+    double& tap = onX ? tapX_ : tapY_;
+    const double reading = onX ? x_ : y_;
+    if (held)
+        tap = 0;
+    else if (held_[int(arrow)] && sign * reading < kTapTilt)
+        tap = sign * kTapTilt;
     held_[int(arrow)] = held;
 }
 
 double KeyTilt::targetX() const {
-    return kFullTilt * (int(held_[int(Arrow::Right)]) - int(held_[int(Arrow::Left)]));
+    const int keys = int(held_[int(Arrow::Right)]) - int(held_[int(Arrow::Left)]);
+    const bool anyHeld = held_[int(Arrow::Right)] || held_[int(Arrow::Left)];
+    return anyHeld ? kFullTilt * keys : tapX_;
 }
 
 double KeyTilt::targetY() const {
-    return kFullTilt * (int(held_[int(Arrow::Down)]) - int(held_[int(Arrow::Up)]));
+    const int keys = int(held_[int(Arrow::Down)]) - int(held_[int(Arrow::Up)]);
+    const bool anyHeld = held_[int(Arrow::Down)] || held_[int(Arrow::Up)];
+    return anyHeld ? kFullTilt * keys : tapY_;
 }
 
 bool KeyTilt::advance(double seconds) {
@@ -33,6 +45,9 @@ bool KeyTilt::advance(double seconds) {
     const double step = kRate * seconds;
     x_ = approach(x_, targetX(), step);
     y_ = approach(y_, targetY(), step);
+    // A tap's lean, once reached, is paid: the reading goes back to level from here.
+    if (tapX_ != 0 && x_ == tapX_) tapX_ = 0;
+    if (tapY_ != 0 && y_ == tapY_) tapY_ = 0;
     return true;
 }
 

@@ -7,11 +7,14 @@ enum class Arrow { Left, Right, Up, Down };
 // The arrow keys as a tilt sensor. A held key leans the phone towards kFullTilt g on its axis in
 // kRampSeconds; released, the reading goes back to level at the same rate. Left/right lean x
 // (right edge down is positive), up/down lean y (up arrow lifts the top edge: negative). z keeps
-// the reading at 1 g, face up (negative).
+// the reading at 1 g, face up (negative). A key tapped more briefly than the lean to kTapTilt
+// takes still finishes that lean before going back, so a quick tap jerks the phone as a flick of
+// the wrist would, however short the press.
 class KeyTilt {
   public:
     static constexpr double kFullTilt = 0.7;      // g
     static constexpr double kRampSeconds = 0.25;  // from level to full tilt
+    static constexpr double kTapTilt = 0.35;      // g, the least lean of one tap
 
     void setArrow(Arrow arrow, bool held);
     // Moves the reading towards where the held keys point. True when it moved.
@@ -28,6 +31,7 @@ class KeyTilt {
   private:
     bool held_[4] = {false, false, false, false};
     double x_ = 0, y_ = 0;
+    double tapX_ = 0, tapY_ = 0;  // the lean a short tap still owes, 0 when none
 };
 
 }  // namespace jiffy::desktop

@@ -159,6 +159,24 @@ TEST(KeyTiltTest, RampsToFullTiltAndBackToLevel) {
     }
 }
 
+// A tap shorter than any step still leans the phone to kTapTilt, then back; a held key is not cut.
+TEST(KeyTiltTest, AQuickTapStillJerksThePhone) {
+    for (const Arrow arrow : {Arrow::Up, Arrow::Left}) {
+        KeyTilt tilt;
+        tilt.setArrow(arrow, true);
+        tilt.setArrow(arrow, false);  // pressed and released between two frames
+        double deepest = 0;
+        for (int frame = 0; frame < 60 && !tilt.isSettled(); ++frame) {
+            tilt.advance(1.0 / 60);
+            deepest = std::max(deepest, std::abs(tilt.x()) + std::abs(tilt.y()));
+        }
+        EXPECT_NEAR(deepest, KeyTilt::kTapTilt, 1e-9);
+        EXPECT_TRUE(tilt.isSettled());
+        EXPECT_EQ(tilt.x(), 0);
+        EXPECT_EQ(tilt.y(), 0);
+    }
+}
+
 TEST(PathsTest, SavesFollowXdgAndThePackageIsFoundBesideOrInstalled) {
     EXPECT_EQ(jiffy::desktop::defaultSaveDir("/x/data", "/home/u"), std::filesystem::path("/x/data/jiffy"));
     EXPECT_EQ(jiffy::desktop::defaultSaveDir("", "/home/u"),

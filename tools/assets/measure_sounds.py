@@ -5,8 +5,10 @@ Decoding is done with `lame --decode`, which honours the encoder delay and paddi
 lame's info tag, as SDL2_mixer's MP3 decoder does. Prints one line a sound: duration, lead-in
 (ms until the signal first exceeds -40 dBFS), peak, loudness (RMS of the loudest 100 ms), and for
 loops the jump at the joint beside the typical (99th percentile) step inside the sound.
-Exit status 1 if any sound breaks the rules. --pictures DIR also draws a waveform and a
-spectrogram of each sound.
+The recipe file each sound comes from is named beside it, and a loudness more than
+LOUDNESS_SLACK_DB from the target is marked (a spiky sound may rightly sit a little lower, so it
+is a mark to listen to, not a fault). Exit status 1 if any sound breaks the rules. --pictures DIR
+also draws a waveform and a spectrogram of each sound.
 """
 
 import argparse
@@ -15,10 +17,25 @@ import json
 import os
 import sys
 
+import tomllib
+
 import numpy as np
 from PIL import Image, ImageDraw
 
 import audio
+
+LOUDNESS_SLACK_DB = 2.0
+RECIPES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sound")
+
+
+def recipe_files(folder):
+    """Sound name -> the recipe file (without .toml) that makes it."""
+    owners = {}
+    for path in sorted(glob.glob(os.path.join(folder, "*.toml"))):
+        with open(path, "rb") as src:
+            for sound in tomllib.load(src).get("sound", []):
+                owners[sound.get("name", "")] = os.path.splitext(os.path.basename(path))[0]
+    return owners
 
 
 def measure(path, is_loop):
@@ -64,6 +81,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("package", help="the package folder (holding sounds/ and package.json)")
     parser.add_argument("--pictures", help="write <name>.png waveform+spectrogram pictures here")
+    parser.add_argument("--recipes", default=RECIPES, help="the recipe folder (default: assets/sound)")
     args = parser.parse_args()
     try:
         with open(os.path.join(args.package, "package.json"), encoding="utf-8") as src:
@@ -72,17 +90,27 @@ def main():
         loops = set()
     if args.pictures:
         os.makedirs(args.pictures, exist_ok=True)
-    failed = 0
-    print(f"{'sound':32} {'length s':>8} {'lead ms':>7} {'peak dB':>7} {'loud dB':>7}  joint")
+    owners = recipe_files(args.recipes)
+    failed, rows = 0, []
+    print(f"{'sound':32} {'recipe':16} {'length s':>8} {'lead ms':>7} {'peak dB':>7} {'loud dB':>7}  joint")
     for path in sorted(glob.glob(os.path.join(args.package, "sounds", "*.mp3"))):
         row, x = measure(path, os.path.basename(path) in loops)
         joint = f"{row['joint_jump']:.4f} (step {row['typical_step']:.4f})" if row["loop"] else "-"
         faults = f"  FAULT: {', '.join(row['faults'])}" if row["faults"] else ""
-        print(f"{row['name']:32} {row['duration_s']:8.3f} {row['lead_in_ms']:7.2f} {row['peak_dbfs']:7.2f} "
-              f"{row['loudness_db']:7.2f}  {joint}{faults}")
+        off = row["loudness_db"] - audio.LOUDNESS_TARGET_DB
+        mark = ("  quiet" if off < 0 else "  loud") if abs(off) > LOUDNESS_SLACK_DB else ""
+        print(f"{row['name']:32} {owners.get(row['name'], '?'):16} {row['duration_s']:8.3f} "
+              f"{row['lead_in_ms']:7.2f} {row['peak_dbfs']:7.2f} {row['loudness_db']:7.2f}  {joint}{mark}{faults}")
         failed += bool(row["faults"])
+        rows.append(row)
         if args.pictures:
             picture(x, os.path.join(args.pictures, os.path.splitext(row["name"])[0] + ".png"))
+    if rows:
+        loud = sorted(r["loudness_db"] for r in rows)
+        leads = [r["lead_in_ms"] for r in rows if not r["loop"]]
+        print(f"{len(rows)} sounds; loudness {loud[0]:.2f} to {loud[-1]:.2f} dB, median {loud[len(loud) // 2]:.2f} "
+              f"(target {audio.LOUDNESS_TARGET_DB:.0f}); longest lead-in {max(leads, default=0):.2f} ms; "
+              f"{failed} with faults")
     sys.exit(1 if failed else 0)
 
 

@@ -223,16 +223,23 @@ bool isPlayScreen(const std::string& screen) {
     return false;
 }
 
+// `play PLAYER until STATE` stops, fingers lifted, in the first step that shows the stage in
+// that state (6 passed, 7 failed), so that a picture can be taken of the moment.
 json Session::play(const Words& w) {
-    if (w.size() != 2) return error("play PLAYER");
+    if (w.size() != 2 && !(w.size() == 4 && w[2] == "until")) return error("play PLAYER [until STATE]");
+    std::optional<int> until;
+    if (w.size() == 4) {
+        until = parseNumber<int>(w[3]);
+        if (!until) return error("play PLAYER until STATE: STATE is a stage state, 0 to 8");
+    }
     Screen seen = captureScreen();
     if (!isPlayScreen(seen.screen)) return error("play starts from the banner or later, on a play's screen");
     std::unique_ptr<Player> player = makePlayer(w[1], seen.stageNumber, options_.seed);
     if (!player) return error("no player " + w[1] + " for stage " + std::to_string(seen.stageNumber));
-    return playWith(std::move(player));
+    return playWith(std::move(player), until);
 }
 
-json Session::playWith(std::unique_ptr<Player> player) {
+json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilState) {
     const double start = time();
     std::deque<Screen> history;
     std::set<std::string> looping;  // effects left looping once a play had ended
@@ -240,6 +247,11 @@ json Session::playWith(std::unique_ptr<Player> player) {
         history.push_back(captureScreen());
         const Screen& now = history.back();
         for (const std::string& file : loopingOffPlay(now.screen)) looping.insert(file);
+        if (untilState && now.stageState == *untilState && isPlayScreen(now.screen)) {
+            eng::Director::shared().input().cancelAllTouches();
+            steps(1);
+            return {{"outcome", "reached"}, {"seconds", std::round((time() - start) * 10) / 10}};
+        }
         if (history.size() > 1 && history[history.size() - 2].screen != now.screen)
             eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: {} -> {}", now.time,
                      history[history.size() - 2].screen, now.screen);

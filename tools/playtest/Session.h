@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class Session {
     nlohmann::json run(const std::string& line);
 
     // Plays with a player of the caller's making (tests' scripted players), as `play` does.
-    nlohmann::json playWith(std::unique_ptr<Player> player);
+    nlohmann::json playWith(std::unique_ptr<Player> player, std::optional<int> untilState = {});
 
     // Advances the game by whole steps on the virtual clock.
     void steps(int count);

@@ -55,6 +55,9 @@ void Canvas::beginFrame() {
     const SDL_Rect frame{pixels.x, pixels.y, pixels.w, pixels.h};
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderFillRect(target_, &frame);
+    // Untextured geometry (colour layers) blends with the renderer's draw mode, not a texture's:
+    // left at NONE, a half-clear dimming layer paints the accelerated renderers' frame solid.
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     // Nothing is drawn over the bars.
     SDL_RenderSetClipRect(target_, &frame);
 }
