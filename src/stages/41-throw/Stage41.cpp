@@ -27,11 +27,11 @@ constexpr const char* kHitCentre = "hit center";
 constexpr const char* kHitNormal = "hit normal";
 constexpr const char* kNotHit = "not hit";
 constexpr std::array kLimits = {5.0f, 4.0f, 3.0f, 2.5f, 2.0f, 1.5f};  // seconds a round
-constexpr float kCentreShare = 0.199f;  // of the hit radius: the face grimaces
-constexpr float kTiltWeight = 0.8f;     // of a new sample in the filtered tilt
-constexpr float kTiltGain = 30;         // points a frame and g, on a 320-point width
+constexpr float kCentreShare = 0.199f;                                // of the hit radius: the face grimaces
+constexpr float kTiltWeight = 0.8f;                                   // of a new sample in the filtered tilt
+constexpr float kTiltGain = 30;  // points a frame and g, on a 320-point width
 constexpr float kNoSample = 999;
-constexpr float kUnitScreen = 480;      // points of the screen the units are tenths of
+constexpr float kUnitScreen = 480;  // points of the screen the units are tenths of
 constexpr std::uint8_t kHintOpacity = 51;
 constexpr float kHintScale = 0.35f;
 constexpr float kDartScale = 3;
@@ -105,9 +105,9 @@ void Stage41::initStage() {
 
 void Stage41::startPhoneWobble() {
     eng::Sprite* phone = phoneHint_;
-    phone->runAction(eng::repeatForever(
-        eng::sequence(eng::delay(0.3f), eng::call([phone] { phone->setRotation(5); }), eng::delay(0.3f),
-                      eng::call([phone] { phone->setRotation(-5); }))));
+    phone->runAction(
+        eng::repeatForever(eng::sequence(eng::delay(0.3f), eng::call([phone] { phone->setRotation(5); }),
+                                         eng::delay(0.3f), eng::call([phone] { phone->setRotation(-5); }))));
 }
 
 // --- a play
@@ -140,7 +140,8 @@ void Stage41::resetStage() {
     hitRadius_ = 0.5f * face_->boundingBox().size.height;
     centreRadius_ = hitRadius_ * kCentreShare;
     // A miss must never cost less than the farthest hit.
-    missPenalty_ = std::max(minThreshold() - (maxThreshold() - minThreshold()) / 6, float(unitsOf(hitRadius_)));
+    missPenalty_ =
+        std::max(minThreshold() - (maxThreshold() - minThreshold()) / 6, float(unitsOf(hitRadius_)));
     tiltFilterX_ = tiltFilterY_ = kTiltWeight;
     tiltGainX_ = tiltGainY_ = W / 320 * kTiltGain;
     tiltX_ = tiltY_ = kNoSample;
@@ -171,7 +172,8 @@ void Stage41::goNextRound() {
     countdownRing_->setPercentage(100);
     totalScore = 0;
     roundScore = 0;
-    runAction(eng::sequence(eng::call([this] { startSelfTimer(); }), eng::call([this] { startDetectTouch(); })));
+    runAction(
+        eng::sequence(eng::call([this] { startSelfTimer(); }), eng::call([this] { startDetectTouch(); })));
 }
 
 void Stage41::startSelfTimer() {
@@ -283,7 +285,7 @@ void Stage41::showAnswerRight() {
     const int value = unitsOf(faceDistance());
     unitSum_ += float(value);
     const float min = minThreshold(), max = maxThreshold(), v = float(value);
-    const char* picture = v <= max                 ? "00_perfect.png"
+    const char* picture = v <= max               ? "00_perfect.png"
                           : v <= (max + min) / 2 ? "00_great.png"
                           : v <= min             ? "00_good.png"
                                                  : "00_okay.png";

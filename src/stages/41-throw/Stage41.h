@@ -69,10 +69,10 @@ class Stage41 : public StageLayer {
     eng::ProgressTimer* countdownRing_ = nullptr;
     std::vector<float> limits_;  // seconds of each round's countdown
     int roundLimit_ = 6;
-    float hitRadius_ = 0;     // points
-    float centreRadius_ = 0;  // points
-    float missPenalty_ = 0;   // units
-    float unitSum_ = 0;       // units
+    float hitRadius_ = 0;                            // points
+    float centreRadius_ = 0;                         // points
+    float missPenalty_ = 0;                          // units
+    float unitSum_ = 0;                              // units
     float tiltFilterX_ = 0.8f, tiltFilterY_ = 0.8f;  // weight of a new sample
     float tiltGainX_ = 30, tiltGainY_ = 30;          // points a frame and g
     float tiltX_ = 999, tiltY_ = 999;                // g; 999 while no sample is taken

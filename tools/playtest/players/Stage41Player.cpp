@@ -20,19 +20,19 @@ constexpr const char* kCrosshair = "stage41_target.png";
 constexpr double kKeyTilt = 0.7;              // g: what an arrow key tilts to
 constexpr double kKeyRate = kKeyTilt / 0.25;  // g a second, up and down
 constexpr double kStep = 1.0 / 60;
-constexpr double kSlide = 30 * 60;  // points a second and g
-constexpr eng::Vec2 kFire{160, 40};  // the middle finger, on the fire button
+constexpr double kSlide = 30 * 60;                                   // points a second and g
+constexpr eng::Vec2 kFire{160, 40};                                  // the middle finger, on the fire button
 constexpr std::array kRingSeconds = {5.0, 4.0, 3.0, 2.5, 2.0, 1.5};  // as the ring is seen to run
-constexpr double kCloseEnough = 15;    // points from the centre: fire
-constexpr double kOnTheFace = 1.0;    // of half the face's height: fire when no time is left to mend
-constexpr double kLongAim = 1.1;       // share of a long gap a long press aims at
-constexpr double kTapTime = 0.2;       // seconds a correction by taps takes
-constexpr double kLastMoment = 0.2;    // seconds left: fire if the face is on the crosshair at all
-constexpr double kSettle = 0.05;       // seconds after a move before the face is judged again
-constexpr double kQuickTap = 0.05;     // seconds: a plain tap of a key, which slides 12.6 points
+constexpr double kCloseEnough = 15;                                  // points from the centre: fire
+constexpr double kOnTheFace = 1.0;   // of half the face's height: fire when no time is left to mend
+constexpr double kLongAim = 1.1;     // share of a long gap a long press aims at
+constexpr double kTapTime = 0.2;     // seconds a correction by taps takes
+constexpr double kLastMoment = 0.2;  // seconds left: fire if the face is on the crosshair at all
+constexpr double kSettle = 0.05;     // seconds after a move before the face is judged again
+constexpr double kQuickTap = 0.05;   // seconds: a plain tap of a key, which slides 12.6 points
 constexpr double kTapSlide = 2.8 * 1800 * 0.05 * 0.05;  // points a quick tap slides the face
-constexpr double kTapReach = 45;      // points per axis below which the player only taps
-constexpr double kStillGap = 6;        // points per axis left alone
+constexpr double kTapReach = 45;                        // points per axis below which the player only taps
+constexpr double kStillGap = 6;                         // points per axis left alone
 
 class Stage41Player : public Player {
   public:
@@ -93,7 +93,8 @@ class Stage41Player : public Player {
         if (distance <= kTapReach) {
             const int taps = std::max(1, int(std::lround(distance / kTapSlide)));
             const double gapBetween = 1 / limits().tapsPerSecond;
-            for (int i = 0; i < taps; ++i) presses_[std::size_t(axis)].push_back({now + i * gapBetween, kQuickTap, key});
+            for (int i = 0; i < taps; ++i)
+                presses_[std::size_t(axis)].push_back({now + i * gapBetween, kQuickTap, key});
             return (taps - 1) * gapBetween + 2 * kQuickTap;
         }
         const double fullRamp = kKeyRate * kSlide * 0.25 * 0.25;
@@ -114,7 +115,8 @@ class Stage41Player : public Player {
             const int key = !queue.empty() && now >= queue.front().at ? queue.front().key : 0;
             const double target = key * kKeyTilt;
             double& tilt = tilt_[axis];
-            tilt = tilt < target ? std::min(tilt + kKeyRate * kStep, target) : std::max(tilt - kKeyRate * kStep, target);
+            tilt = tilt < target ? std::min(tilt + kKeyRate * kStep, target)
+                                 : std::max(tilt - kKeyRate * kStep, target);
         }
         const double z = -std::sqrt(std::max(0.0, 1 - tilt_[0] * tilt_[0] - tilt_[1] * tilt_[1]));
         hands().tilt(tilt_[0], tilt_[1], z, now);
