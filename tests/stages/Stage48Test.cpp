@@ -2,6 +2,7 @@
 // lift one as each round's plan says; the points are worked out by hand from the stage's rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,9 @@ struct Move {
 };
 
 // Holds both buttons whenever a round waits for them and plays the rounds' moves in order (Hold
-// once they run out); a round waiting for the hands after a move is the next one. With `pauseInRound`, the pause button is tapped during that round's feints,
-// the fingers are lifted under the pause menu, and the play resumed; the round waits for both
-// hands again, so the script presses them once more.
+// once they run out); a round waiting for the hands after a move is the next one. With `pauseInRound`, the
+// pause button is tapped during that round's feints, the fingers are lifted under the pause menu, and the
+// play resumed; the round waits for both hands again, so the script presses them once more.
 Script::Rule playRounds(std::vector<Move> moves, int pauseInRound = -1) {
     struct State {
         int round = 0;
@@ -58,7 +59,8 @@ Script::Rule playRounds(std::vector<Move> moves, int pauseInRound = -1) {
             return;
         }
         if (seen.stageState != 5 || state->acted) return;
-        const Move move = state->round < int(moves.size()) ? moves[std::size_t(state->round)] : Move{Move::Hold};
+        const Move move =
+            state->round < int(moves.size()) ? moves[std::size_t(state->round)] : Move{Move::Hold};
         const SeenNode* raised = seen.find("stage48_ruler02.png");
         if (state->round == pauseInRound && !state->paused && !raised && seen.find("stage48_ruler01.png")) {
             hands.tap(3, {kPauseX, kPauseY}, now, 1.0 / 60);
@@ -95,15 +97,24 @@ Script::Rule playRounds(std::vector<Move> moves, int pauseInRound = -1) {
 // A pause during the second round's feints takes both hands off (the fingers are lifted under
 // the pause menu): after the resume the round waits for both hands again, keeping the 3 points,
 // and three more dodges before the slap make 12.
+
+// A play's plan: the rounds' moves, and the round whose feints a pause cuts.
+std::function<Script::Rule()> plan(std::vector<Move> moves, int pauseInRound = -1) {
+    return [=] { return playRounds(moves, pauseInRound); };
+}
+const std::vector<Move> kFourDodges = {{Move::Dodge}, {Move::Dodge}, {Move::Dodge}, {Move::Dodge}};
+
 const StageCase kCases[] = {
-    {"four_dodges_then_a_slap", 48, false, [] { return playRounds({{Move::Dodge}, {Move::Dodge}, {Move::Dodge}, {Move::Dodge}}); }, "result", 12, 6},
-    {"four_dodges_then_a_slap_in_arcade", 48, true, [] { return playRounds({{Move::Dodge}, {Move::Dodge}, {Move::Dodge}, {Move::Dodge}}); }, "result", 12, 6},
-    {"a_late_dodge_scores_one", 48, false, [] { return playRounds({{Move::Dodge, 1.4}}); }, "result", 1, 0},
-    {"the_wrong_hand_fails", 48, false, [] { return playRounds({{Move::Dodge}, {Move::Wrong}}); }, "failed", 0, 0},
-    {"the_wrong_hand_in_arcade_ends_the_play", 48, true, [] { return playRounds({{Move::Dodge}, {Move::Wrong}}); }, "result", 3, 0},
-    {"a_lift_in_the_feints_fails", 48, false, [] { return playRounds({{Move::Dodge}, {Move::Early}}); }, "failed", 0, 0},
-    {"a_lift_in_the_feints_in_arcade_ends_the_play", 48, true, [] { return playRounds({{Move::Dodge}, {Move::Early}}); }, "result", 3, 0},
-    {"a_pause_takes_the_hands_off_and_keeps_the_points", 48, false, [] { return playRounds({{Move::Dodge}, {Move::Dodge}, {Move::Dodge}, {Move::Dodge}}, 1); }, "result", 12, 6},
+    {"four_dodges_then_a_slap", 48, false, plan(kFourDodges), "result", 12, 6},
+    {"four_dodges_then_a_slap_in_arcade", 48, true, plan(kFourDodges), "result", 12, 6},
+    {"a_late_dodge_scores_one", 48, false, plan({{Move::Dodge, 1.4}}), "result", 1, 0},
+    {"the_wrong_hand_fails", 48, false, plan({{Move::Dodge}, {Move::Wrong}}), "failed", 0, 0},
+    {"the_wrong_hand_in_arcade_ends_the_play", 48, true, plan({{Move::Dodge}, {Move::Wrong}}), "result", 3,
+     0},
+    {"a_lift_in_the_feints_fails", 48, false, plan({{Move::Dodge}, {Move::Early}}), "failed", 0, 0},
+    {"a_lift_in_the_feints_in_arcade_ends_the_play", 48, true, plan({{Move::Dodge}, {Move::Early}}), "result",
+     3, 0},
+    {"a_pause_takes_the_hands_off_and_keeps_the_points", 48, false, plan(kFourDodges, 1), "result", 12, 6},
 };
 
 class Stage48Rules : public ::testing::TestWithParam<StageCase> {};

@@ -199,7 +199,8 @@ void Stage48::touchesBegan(const eng::TouchSet& touches) {
     if (isPauseOverlayShown()) return;
     for (eng::Touch* touch : touches)
         for (eng::Sprite* button : buttons_)
-            if (Utility::getBoundingBox(button).containsPoint(touch->location())) stageClick2(touch->location());
+            if (Utility::getBoundingBox(button).containsPoint(touch->location()))
+                stageClick2(touch->location());
 }
 
 // A finger that slides off its button still holds it.
@@ -224,7 +225,8 @@ void Stage48::touchesEnded(const eng::TouchSet& touches) {
     for (eng::Touch* touch : touches)
         for (int side = 0; side < 2; ++side) {
             if (!handHeld_[std::size_t(side)]) continue;
-            if (!Utility::getBoundingBox(buttons_[std::size_t(side)]).containsPoint(touch->location())) continue;
+            if (!Utility::getBoundingBox(buttons_[std::size_t(side)]).containsPoint(touch->location()))
+                continue;
             handHeld_[std::size_t(side)] = 0;
             if (gameStatus == GAME_STATUS_READY || gameStatus == GAME_STATUS_PLAYING) handLeave(side);
         }
@@ -246,7 +248,8 @@ void Stage48::touchesCancelled(const eng::TouchSet&) {
 // are back; a round that has ended is left to its end.
 void Stage48::dropHolds() {
     handHeld_ = {0, 0};
-    const bool roundOn = (gameStatus == GAME_STATUS_PLAYING || gameStatus == GAME_STATUS_READY) && !endingRun_;
+    const bool roundOn =
+        (gameStatus == GAME_STATUS_PLAYING || gameStatus == GAME_STATUS_READY) && !endingRun_;
     if (!roundOn) return;
     roundCut_ = true;
     unschedule(&Stage48::callInstantFail);
@@ -298,7 +301,8 @@ void Stage48::rattanHit() {
     swing->setPosition(rattan_->boundingBox().size.width - 10, -0.5f * swing->contentSize().height);
     rattan_->addChild(swing, -1);
     const float landY = rattan_->boundingBox().size.height + buttons_[0]->boundingBox().size.height;
-    rattan_->runAction(eng::sequence(eng::delay(strikeDelay()), eng::moveTo(kStrikeMove, {sideX(targetHand_), landY}),
+    rattan_->runAction(eng::sequence(eng::delay(strikeDelay()),
+                                     eng::moveTo(kStrikeMove, {sideX(targetHand_), landY}),
                                      eng::call([this] { rattanCheck(); })));
 }
 
@@ -313,8 +317,8 @@ void Stage48::rattanCheck() {
     rattan_->removeAllChildren();
     rattan_->setAnchorPoint({0.5f, 0.8f});
     jiffy::swapPicture(rattan_, kRattanRest);
-    rattan_->setPosition(sideX(targetHand_), rattan_->boundingBox().size.height +
-                                                 0.5f * buttons_[0]->boundingBox().size.height);
+    rattan_->setPosition(sideX(targetHand_),
+                         rattan_->boundingBox().size.height + 0.5f * buttons_[0]->boundingBox().size.height);
 }
 
 // --- judging
@@ -348,8 +352,8 @@ void Stage48::showSpeed(int points) {
     }
     addChild(speed);
     speed->setScale(0);
-    speed->runAction(eng::sequence(eng::easeBackOut(eng::scaleTo(0.25f, 1)), eng::delay(0.5f), eng::fadeOut(0.25f),
-                                   eng::removeSelf()));
+    speed->runAction(eng::sequence(eng::easeBackOut(eng::scaleTo(0.25f, 1)), eng::delay(0.5f),
+                                   eng::fadeOut(0.25f), eng::removeSelf()));
 }
 
 void Stage48::callChild(int picture) {
@@ -373,8 +377,8 @@ void Stage48::callChild(int picture) {
         to = {D::W(), base};
         stay = 1.0f;
     }
-    boy->runAction(eng::sequence(eng::easeBackOut(eng::moveTo(0.2f, to)), eng::delay(stay), eng::fadeOut(0.2f),
-                                 eng::removeSelf()));
+    boy->runAction(eng::sequence(eng::easeBackOut(eng::moveTo(0.2f, to)), eng::delay(stay),
+                                 eng::fadeOut(0.2f), eng::removeSelf()));
 }
 
 // --- the end of a round and of the play
@@ -399,8 +403,8 @@ void Stage48::callInstantFail(float) {
         flash->setAnchorPoint({0.5f, 0});
         flash->setPosition(0.5f * box.width, -H);
         rattan_->addChild(flash);
-        flash->runAction(eng::sequence(eng::easeBackOut(eng::moveTo(0.3f, {0.5f * box.width, 0})), eng::delay(0.3f),
-                                       eng::moveTo(0.3f, {0.5f * box.width, H})));
+        flash->runAction(eng::sequence(eng::easeBackOut(eng::moveTo(0.3f, {0.5f * box.width, 0})),
+                                       eng::delay(0.3f), eng::moveTo(0.3f, {0.5f * box.width, H})));
         eng::Sprite* burst = jiffy::makeSprite(kBurst);
         burst->setAnchorPoint({0.5f, 0.3f});
         burst->setPosition(0.5f * box.width, 0);
