@@ -21,11 +21,11 @@ void KeyTilt::setArrow(Arrow arrow, bool held) {
 }
 
 double KeyTilt::targetX() const {
-    return kFullTilt * (int(held_[int(Arrow::Right)]) - int(held_[int(Arrow::Left)]));
+    return lean() * (int(held_[int(Arrow::Right)]) - int(held_[int(Arrow::Left)]));
 }
 
 double KeyTilt::targetY() const {
-    return kFullTilt * (int(held_[int(Arrow::Down)]) - int(held_[int(Arrow::Up)]));
+    return lean() * (int(held_[int(Arrow::Down)]) - int(held_[int(Arrow::Up)]));
 }
 
 bool KeyTilt::advance(double seconds) {

@@ -26,7 +26,8 @@ Script::Rule steerAndFire(float below, bool fireAtOnce = false) {
         if (!face || !crosshair || seen.stageState != 5) return;
         const eng::Vec2 at = face->center();
         if (at.y < 0) return;
-        const bool atStart = at.y < face->box.size.height && std::abs(at.y - 0.5f * face->box.size.height) < 0.01f;
+        const bool atStart =
+            at.y < face->box.size.height && std::abs(at.y - 0.5f * face->box.size.height) < 0.01f;
         if (atStart) *fired = false;
         if (*fired) return;
         const eng::Vec2 gap = crosshair->center() - eng::Vec2{0, below} - at;
@@ -41,22 +42,23 @@ Script::Rule steerAndFire(float below, bool fireAtOnce = false) {
     };
 }
 
-// MIN 300, MAX 60 units, a unit a tenth of a point of a 480-point screen (9.006 a point here);
-// the penalty is MIN - (MAX - MIN) / 6 = 340, above the farthest hit: the face is 68 high, so a
-// hit counts up to 34 points, 306 units.
+// MIN 120, MAX 45 units (stars at 120, 105, 90, 75, 60, 45), a unit a tenth of a point of a
+// 480-point screen: 9.0056 a point here. The face is 75 high, so a hit counts up to 37.5 points,
+// 338 units; the penalty MIN - (MAX - MIN) / 6 = 132.5 would undercut that, so it is 338.
 // Six throws into the centre (within 0.05 points: under half a unit) score 0 each: a mean of 0.
-// Six throws 33 points below the centre are hits of 33 x 9.006 = 297.2, rounded to 297: a mean of
-// 297, inside MIN, one star. A throw at once from the bottom edge misses (232.5 points away), and
-// a round without a throw times out: both fail a stage play, and in arcade play each costs the
-// 340-unit penalty, so six of them mean 340, no star.
+// Six throws 10 points below the centre are 90.06, rounded to 90: a mean of 90, three stars.
+// Six throws 37 points below are hits of 333.2, rounded to 333: a play with no star. A throw at
+// once from the bottom edge misses (229 points away), and a round without a throw times out: both
+// fail a stage play, and in arcade play each costs the 338-unit penalty, so six mean 338.
 const StageCase kCases[] = {
     {"centre_every_round", 41, false, [] { return steerAndFire(0); }, "result", 0, 6},
     {"centre_every_round_in_arcade", 41, true, [] { return steerAndFire(0); }, "result", 0, 6},
-    {"near_the_edge_of_the_face", 41, false, [] { return steerAndFire(33); }, "result", 297, 1},
+    {"ten_points_low", 41, false, [] { return steerAndFire(10); }, "result", 90, 3},
+    {"near_the_edge_of_the_face", 41, false, [] { return steerAndFire(37); }, "result", 333, 0},
     {"a_miss_fails", 41, false, [] { return steerAndFire(0, true); }, "failed", 0, 0},
-    {"misses_in_arcade_cost_the_penalty", 41, true, [] { return steerAndFire(0, true); }, "result", 340, 0},
+    {"misses_in_arcade_cost_the_penalty", 41, true, [] { return steerAndFire(0, true); }, "result", 338, 0},
     {"a_time_out_fails", 41, false, noTaps, "failed", 0, 0},
-    {"time_outs_in_arcade_cost_the_penalty", 41, true, noTaps, "result", 340, 0},
+    {"time_outs_in_arcade_cost_the_penalty", 41, true, noTaps, "result", 338, 0},
 };
 
 class Stage41Rules : public ::testing::TestWithParam<StageCase> {};

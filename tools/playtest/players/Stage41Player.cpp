@@ -1,9 +1,11 @@
-// Stage 41, played with the desktop's arrow keys and S only: an arrow key tilts the phone to
-// 0.7 g over 0.25 s and lets it fall back as fast, and the face slides while the phone is tilted;
-// S is the middle finger, on the fire button. Each move is one press of the arrows towards the
-// crosshair, as long as the gap needs; then the player waits to see where the face has stopped
-// before the next, shorter press, and near the centre it only taps the keys. It fires once the face
-// sits close to the centre, or, when the ring runs low, as soon as the face is on the crosshair.
+// Stage 41, played with the desktop's arrow keys, Shift and S only. Shift and an arrow lean the
+// phone gently (0.15 g, so the face slides a steady 270 points a second); a plain tap of an arrow
+// (50 ms) nudges it about 12.6 points; S is the middle finger, on the fire button.
+// Every face starts on the bottom edge, below the crosshair, so between rounds the player already
+// holds Shift and the arrow that slides it up, and lets go as the face comes in. The face may
+// start left or right too: once it is seen, the side arrow is held for as long as that gap needs.
+// Then the player looks where the face stopped, nudges it with taps while the ring leaves time for
+// another look, and fires.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,22 +19,22 @@ namespace {
 
 constexpr std::array kFaces = {"stage41_face01.png", "stage41_face02.png"};
 constexpr const char* kCrosshair = "stage41_target.png";
-constexpr double kKeyTilt = 0.7;              // g: what an arrow key tilts to
-constexpr double kKeyRate = kKeyTilt / 0.25;  // g a second, up and down
+constexpr double kFullTilt = 0.7;              // g: what an arrow key leans to
+constexpr double kGentleTilt = 0.15;           // g: with Shift held
+constexpr double kKeyRate = kFullTilt / 0.25;  // g a second, up and down
 constexpr double kStep = 1.0 / 60;
-constexpr double kSlide = 30 * 60;                                   // points a second and g
-constexpr eng::Vec2 kFire{160, 40};                                  // the middle finger, on the fire button
-constexpr std::array kRingSeconds = {5.0, 4.0, 3.0, 2.5, 2.0, 1.5};  // as the ring is seen to run
-constexpr double kCloseEnough = 15;                                  // points from the centre: fire
-constexpr double kOnTheFace = 1.0;   // of half the face's height: fire when no time is left to mend
-constexpr double kLongAim = 1.1;     // share of a long gap a long press aims at
-constexpr double kTapTime = 0.2;     // seconds a correction by taps takes
-constexpr double kLastMoment = 0.2;  // seconds left: fire if the face is on the crosshair at all
-constexpr double kSettle = 0.05;     // seconds after a move before the face is judged again
-constexpr double kQuickTap = 0.05;   // seconds: a plain tap of a key, which slides 12.6 points
-constexpr double kTapSlide = 2.8 * 1800 * 0.05 * 0.05;  // points a quick tap slides the face
-constexpr double kTapReach = 45;                        // points per axis below which the player only taps
-constexpr double kStillGap = 6;                         // points per axis left alone
+constexpr double kSlide = 30 * 60;                     // points a second and g
+constexpr double kGentleSpeed = kGentleTilt * kSlide;  // points a second
+constexpr double kEaseOut = kGentleTilt / kKeyRate;    // seconds the face slows after a release
+constexpr eng::Vec2 kFire{160, 40};                    // the middle finger, on the fire button
+// How long the ring runs, round by round, as a player of the stage comes to know it.
+constexpr std::array kRingSeconds = {5.0, 4.0, 3.0, 2.5, 2.0, 1.5};
+constexpr double kQuickTap = 0.05;                                       // seconds: a plain tap of a key
+constexpr double kTapSlide = kKeyRate * kSlide * kQuickTap * kQuickTap;  // points a tap slides
+constexpr double kMargin = 0.05;       // seconds kept before the ring runs out
+constexpr double kHoldOn = 10;         // seconds: held until the player decides to let go
+constexpr double kSeenMoving = 3;      // points off the bottom edge: the face is under way
+constexpr double kStartUp = 1.5 / 60;  // seconds the face takes to come to speed, as learnt
 
 class Stage41Player : public Player {
   public:
@@ -40,80 +42,137 @@ class Stage41Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
+        playKeys(now);
+        // Between rounds: the last one is over, thrown or timed out; the next face will need an up.
+        if (seen.stageState == 4) {
+            betweenRounds(now);
+            return;
+        }
         const SeenNode* face = nullptr;
         for (const char* picture : kFaces)
             if (!face) face = seen.find(picture);
         const SeenNode* crosshair = seen.find(kCrosshair);
-        playKeys(now);
-        if (!face || !crosshair || seen.stageState != 5) return;
+        if (!face || !crosshair || seen.stageState != 5 || thrown_) return;
         const eng::Vec2 at = face->center();
-        // A face back on the bottom edge is a new round, once the last one has been thrown.
-        if (!inRound_ && at.y < face->box.size.height && at.y > 0) {
-            inRound_ = true;
-            roundStart_ = seen.time;
-            busyUntil_ = now + think(0);
-        }
-        if (!inRound_ || now < busyUntil_) return;
         const eng::Vec2 gap = crosshair->center() - at;
-        const double left = kRingSeconds[std::size_t(std::min(round_, 5))] - (now - roundStart_);
-        const double hitRadius = 0.5 * face->box.size.height;
-        // Another correction needs its slide and a look at where the face stopped.
-        const double another = kTapTime + limits().lag + kSettle;
-        const bool noTimeToMend = left < another + limits().lag && gap.length() <= kOnTheFace * hitRadius;
-        const bool lastMoment = left < kLastMoment + limits().lag && gap.length() <= 0.9 * hitRadius;
-        if (gap.length() <= kCloseEnough || noTimeToMend || lastMoment) {
-            hands().tap(1, kFire, now);
-            inRound_ = false;
-            ++round_;
+        const double bottom = 0.5 * face->box.size.height;
+        if (!inRound_) {
+            // A new face: it has slid up since the round began.
+            if (at.y < 0) return;
+            inRound_ = true;
+            roundStart_ = seen.time - std::max(0.0, at.y - bottom) / kGentleSpeed;
+            upDone_ = sideDone_ = planned_ = false;
+            sideAt_ = now + think(0);
+            settled_ = now;
+        }
+        // Under way: let go of the up arrow as the face comes in.
+        if (!upDone_ && at.y >= bottom + kSeenMoving) {
+            const double ahead = (now - seen.time) * kGentleSpeed;  // it slid on since
+            const double releaseIn = (gap.y - ahead) / kGentleSpeed - 0.5 * kEaseOut + kStartUp;
+            settled_ =
+                std::max(settled_, letGo(1, now + std::max(0.0, releaseIn + timingError())) + kEaseOut);
+            upDone_ = true;
+        }
+        if (!sideDone_ && now >= sideAt_) {
+            if (std::abs(gap.x) > 0.5 * kTapSlide) settled_ = std::max(settled_, slideGently(0, gap.x, now));
+            sideDone_ = true;
+        }
+        if (!upDone_ || !sideDone_) return;
+        if (!planned_) {
+            planned_ = true;
+            busyUntil_ = settled_ + limits().lag;
+            // No time to see where it stopped and nudge it: fire as it stops.
+            if (left(now) - (settled_ - now) < limits().lag + 2 * kQuickTap + kMargin) fire(settled_);
             return;
         }
-        const double x = press(0, gap.x, now), y = press(1, gap.y, now);
-        busyUntil_ = now + std::max(x, y) + limits().lag + kSettle;
+        if (now < busyUntil_) return;
+        mend(gap, now);
     }
 
-    // A count-in means a new try: the keys are let go.
+    // A count-in means a new try: the keys are let go, and the up arrow held for the first face.
     void waitBetween(const Screen& seen, double now) override {
-        if (seen.stageState == 3 || seen.stageState == 4) {
-            if (seen.stageState == 3) round_ = 0;
-            inRound_ = false;
+        if (seen.stageState == 3) {
+            round_ = -1;
+            for (auto& queue : presses_) queue.clear();
+            betweenRounds(now);
         }
-        for (auto& queue : presses_) queue.clear();
         playKeys(now);
     }
 
   private:
-    // Moves one axis towards the gap: a long way, by holding its arrow for as long as the slide
-    // needs (the tilt rises and falls at the keys' rate, so a press of t seconds slides
-    // 2.8 x 1800 x t^2 points up to a quarter second); a short way, by as many quick taps as fit.
-    // Returns when the face will have stopped, as seconds from now.
-    double press(int axis, double gap, double now) {
-        double distance = std::abs(gap);
-        if (distance <= kStillGap) return 0;
-        const int key = gap > 0 ? 1 : -1;
-        if (distance <= kTapReach) {
-            const int taps = std::max(1, int(std::lround(distance / kTapSlide)));
-            const double gapBetween = 1 / limits().tapsPerSecond;
-            for (int i = 0; i < taps; ++i)
-                presses_[std::size_t(axis)].push_back({now + i * gapBetween, kQuickTap, key});
-            return (taps - 1) * gapBetween + 2 * kQuickTap;
-        }
-        const double fullRamp = kKeyRate * kSlide * 0.25 * 0.25;
-        distance *= kLongAim;
-        const double seconds =
-            distance <= fullRamp ? std::sqrt(distance / (kKeyRate * kSlide)) : distance / (kKeyTilt * kSlide);
-        const double held = std::max(kStep, seconds + timingError());
-        presses_[std::size_t(axis)].push_back({now, held, key});
-        return held + std::min(held, 0.25);
+    struct Press {
+        double at, seconds;
+        int key;      // x: +1 the right arrow; y: +1 the arrow that slides the face up
+        bool gentle;  // with Shift
+    };
+
+    void betweenRounds(double now) {
+        if (inRound_ || thrown_ || round_ < 0) ++round_;
+        inRound_ = thrown_ = false;
+        const bool holding = !presses_[1].empty() && presses_[1].front().seconds == kHoldOn;
+        if (holding) return;
+        for (auto& queue : presses_) queue.clear();
+        presses_[1].push_back({now, kHoldOn, 1, true});
     }
 
-    // One frame of the keys: each axis' arrow is held while a press of it lasts, and its tilt runs
-    // towards the held key's.
+    double left(double now) const {
+        return kRingSeconds[std::size_t(std::clamp(round_, 0, 5))] - (now - roundStart_);
+    }
+
+    // Looks where the face stopped: nudges it with as many taps as the ring leaves time for, and
+    // fires once it sits on the centre or no time is left for another look.
+    void mend(eng::Vec2 gap, double now) {
+        const int fit = int((left(now) - kMargin - 2 * kQuickTap) * limits().tapsPerSecond) + 1;
+        std::array<int, 2> taps = {tapsFor(gap.x), tapsFor(gap.y)};
+        for (int& count : taps) count = std::min(count, fit);
+        const int most = std::max(taps[0], taps[1]);
+        if (most <= 0) {
+            fire(now);
+            return;
+        }
+        const double between = 1 / limits().tapsPerSecond;
+        for (std::size_t axis = 0; axis < 2; ++axis)
+            for (int i = 0; i < taps[axis]; ++i)
+                presses_[axis].push_back(
+                    {now + i * between, kQuickTap, (axis == 0 ? gap.x : gap.y) > 0 ? 1 : -1, false});
+        const double tapping = (most - 1) * between + 2 * kQuickTap;
+        if (left(now) > tapping + limits().lag + think(0) + kMargin)
+            busyUntil_ = now + tapping + limits().lag;
+        else
+            fire(now + tapping);
+    }
+
+    void fire(double at) {
+        hands().tap(1, kFire, at);
+        thrown_ = true;
+    }
+
+    // Holds Shift and the arrow of one axis for as long as its gap takes at the gentle slide,
+    // letting go as the face comes in (timed as anything seen coming). Returns when it stops.
+    double slideGently(std::size_t axis, double gap, double now) {
+        const double held = std::max(kStep, std::abs(gap) / kGentleSpeed + kStartUp + timingError());
+        presses_[axis].push_back({now, held, gap > 0 ? 1 : -1, true});
+        return now + held + kEaseOut;
+    }
+
+    // Lets go of the axis' held arrow at `at`; returns when that is.
+    double letGo(std::size_t axis, double at) {
+        auto& queue = presses_[axis];
+        if (!queue.empty()) queue.front().seconds = std::max(0.0, at - queue.front().at);
+        return at;
+    }
+
+    static int tapsFor(double gap) { return int(std::lround(std::abs(gap) / kTapSlide)); }
+
+    // One frame of the keys: each axis leans towards its held arrow's tilt, as the desktop's keys
+    // lean the phone.
     void playKeys(double now) {
         for (std::size_t axis = 0; axis < 2; ++axis) {
             auto& queue = presses_[axis];
             while (!queue.empty() && now >= queue.front().at + queue.front().seconds) queue.pop_front();
-            const int key = !queue.empty() && now >= queue.front().at ? queue.front().key : 0;
-            const double target = key * kKeyTilt;
+            const bool held = !queue.empty() && now >= queue.front().at;
+            const double target =
+                held ? queue.front().key * (queue.front().gentle ? kGentleTilt : kFullTilt) : 0;
             double& tilt = tilt_[axis];
             tilt = tilt < target ? std::min(tilt + kKeyRate * kStep, target)
                                  : std::max(tilt - kKeyRate * kStep, target);
@@ -122,15 +181,15 @@ class Stage41Player : public Player {
         hands().tilt(tilt_[0], tilt_[1], z, now);
     }
 
-    struct Press {
-        double at, seconds;
-        int key;  // x: +1 right arrow; y: +1 the arrow that slides the face up
-    };
     std::array<std::deque<Press>, 2> presses_;
     std::array<double, 2> tilt_{0, 0};
     bool inRound_ = false;
-    int round_ = 0;
+    bool upDone_ = false, sideDone_ = false, planned_ = false;
+    bool thrown_ = false;
+    int round_ = -1;
     double roundStart_ = 0;
+    double sideAt_ = 0;
+    double settled_ = 0;
     double busyUntil_ = 0;
 };
 
