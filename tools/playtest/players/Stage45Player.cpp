@@ -41,15 +41,18 @@ class Stage45Player : public Player {
         }
         if (answered_ || seen.stageState != 5) return;
         // The price: the white number beside his tag (the till's entry is green).
-        int price = -1;
-        for (const SeenNode& node : seen.nodes)
-            if (isNumber(node.text) && node.color.g == 255 && node.color.r == 255 && node.center().y > 100 &&
-                node.center().y < 400)
+        int price = -1, entered = 0;
+        for (const SeenNode& node : seen.nodes) {
+            if (!isNumber(node.text) || node.center().y <= 100 || node.center().y >= 400) continue;
+            if (node.color.g == 255 && node.color.r == 255)
                 price = std::stoi(node.text);
+            else if (node.color.g == 255)
+                entered = std::stoi(node.text);  // the till's green entry
+        }
         if (price <= 0) return;
         answered_ = true;
         std::vector<int> keys;
-        int left = price;
+        int left = price - entered;  // a play taken over mid-price rings up what is still due
         for (int lane = 0; lane < 3; ++lane)
             for (; left >= kKeys[std::size_t(lane)]; left -= kKeys[std::size_t(lane)]) keys.push_back(lane);
         // The thumbs take turns, half a finger's beat apart.
@@ -60,7 +63,7 @@ class Stage45Player : public Player {
     }
 
   private:
-    bool answered_ = true;  // until he first stands still
+    bool answered_ = false;
 };
 
 const StrategyRegistrar registrar(45, [](Limits limits, std::uint64_t seed) {
