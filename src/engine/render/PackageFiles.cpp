@@ -39,6 +39,18 @@ PictureSheets readSheets(const nlohmann::json& doc) {
         const auto sheet = entry.is_object() ? entry.find("sheet") : entry.end();
         if (sheet != entry.end() && sheet->is_string()) sheets[sheet->get<std::string>()].push_back(name);
     }
+    // A font drawn by a few stages goes with their sheets: its pages are pictures like theirs.
+    const auto fonts = doc.find("fonts");
+    if (fonts == doc.end() || !fonts->is_object()) return sheets;
+    for (const auto& entry : *fonts) {
+        const auto with = entry.is_object() ? entry.find("preload_with") : entry.end();
+        const auto pages = entry.is_object() ? entry.find("page_files") : entry.end();
+        if (with == entry.end() || pages == entry.end() || !with->is_array() || !pages->is_array()) continue;
+        for (const auto& sheet : *with)
+            for (const auto& page : *pages)
+                if (sheet.is_string() && page.is_string())
+                    sheets[sheet.get<std::string>()].push_back(page.get<std::string>());
+    }
     return sheets;
 }
 
