@@ -1,5 +1,8 @@
 #include "play/GameScene.h"
 
+#include <algorithm>
+#include <array>
+
 #include <fmt/format.h>
 
 #include "core/BoxedNumber.h"
@@ -11,6 +14,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/director/Director.h"
+#include "engine/render/PackageFiles.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "host/PlayHostSeam.h"
@@ -31,6 +37,29 @@ constexpr float kBannerTime = 2.0f;  // s before the instruction card
 constexpr int kFixedStage = 25;
 constexpr int kPackSize = 24;
 constexpr int kFirstLineIndex = 2;  // the banner's lines come after its picture and number
+
+// The sheets whose pictures a round may show first at any moment: the button row, count-in,
+// verdicts, the instant fail and the pause overlay. The demonstration's are added once the stage
+// says which it shows.
+constexpr std::array kPlaySheets = {"00_play", "00_countin", "00_verdicts", "00_instant", "00_overlays"};
+
+// Decodes on the loading thread, while the banner and the card show, what a play would otherwise
+// decode inside its steps the first time it shows it: its stage's sheet and the shared ones.
+void preloadPictures(const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names) files.push_back(Utility::addSuffix(name));
+    eng::TextureCache::shared().preload(files);
+}
+
+void preloadPicturesOfStage(int stage) {
+    const std::string prefix = fmt::format("{:02d}_", stage);
+    std::vector<std::string> names;
+    for (const auto& [sheet, pictures] : eng::packagePictureSheets()) {
+        const bool shared = std::find(kPlaySheets.begin(), kPlaySheets.end(), sheet) != kPlaySheets.end();
+        if (shared || sheet.starts_with(prefix)) names.insert(names.end(), pictures.begin(), pictures.end());
+    }
+    preloadPictures(names);
+}
 
 std::function<void()>& resumeAllHandler() {
     static std::function<void()> handler;
@@ -158,6 +187,7 @@ void GameScene::dropTitleLines() {
 void GameScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
     eng::Director::shared().purgeCachedData();
+    preloadPicturesOfStage(stageNumber_);
 }
 
 void GameScene::onExit() {
@@ -189,6 +219,7 @@ void GameScene::prepareStage() {
                                          DataManager::getStarOfStage(stageNumber_));
     stage_ = stage;
     addChild(stage, 1);
+    preloadPictures(stage->controlDemoPictures());  // the stage tells its kind when it enters
 }
 
 // Without a stage the card would wait for ever.

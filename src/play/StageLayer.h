@@ -82,6 +82,8 @@ class StageLayer : public eng::Layer {
     void setRoundResultSize(float scale) { roundResultSize = scale; }
     void deleteRoundResult();
     void displayControlDemo();
+    // The pictures of the control demonstration of `controlDemoKind`, frame by frame.
+    std::vector<std::string> controlDemoPictures() const;
     void playSoundEffect(const std::string& file);
     void playFailEffect(int which);
 

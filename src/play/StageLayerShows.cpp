@@ -209,10 +209,14 @@ void StageLayer::playFailEffect(int which) {
 
 // --- control demonstration
 
+std::vector<std::string> StageLayer::controlDemoPictures() const {
+    return demoFrames(controlDemoKind);
+}
+
 void StageLayer::displayControlDemo() {
     gameStatus = GAME_STATUS_DEMO;
     std::vector<eng::Ref<eng::SpriteFrame>> frames;
-    for (const std::string& name : demoFrames(controlDemoKind))
+    for (const std::string& name : controlDemoPictures())
         if (eng::Texture* texture = eng::TextureCache::shared().addImage(Utility::addSuffix(name)))
             frames.emplace_back(eng::SpriteFrame::create(texture));
     demoSprite = jiffy::makeSprite(fmt::format("0{}-1.png", controlDemoKind));

@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -24,6 +25,31 @@ TEST(PictureNames, SuffixesAreStripped) {
         {"e-zh.png", "e-zh.png"},                            // a language alone stays
     };
     for (const auto& [asked, stripped] : cases) EXPECT_EQ(eng::stripPictureSuffix(asked), stripped) << asked;
+}
+
+// Transparent pixels take the alpha-weighted colour of their visible neighbours, stay transparent,
+// and a transparent pixel with no visible neighbour keeps its colour.
+TEST(PictureEdges, TransparentNeighboursTakeTheVisibleColour) {
+    eng::Image image(5, 1);
+    auto set = [&](int x, std::array<std::uint8_t, 4> rgba) {
+        std::copy(rgba.begin(), rgba.end(), image.pixel(x, 0));
+    };
+    set(0, {0, 0, 0, 0});
+    set(1, {255, 0, 0, 255});
+    set(2, {9, 9, 9, 0});
+    set(3, {0, 0, 255, 85});
+    set(4, {0, 0, 0, 0});
+    image.bleedEdges();
+    auto rgba = [&](int x) {
+        const std::uint8_t* p = image.pixel(x, 0);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(rgba(0), (std::array<int, 4>{255, 0, 0, 0}));
+    EXPECT_EQ(rgba(2), (std::array<int, 4>{191, 0, 63, 0}));  // 255 x 3/4, 255 x 1/4
+    EXPECT_EQ(rgba(4), (std::array<int, 4>{0, 0, 255, 0}));
+    set(4, {0, 0, 0, 0});
+    image.bleedEdges();  // once only
+    EXPECT_EQ(rgba(4), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 TEST_F(Drawing, LayerColourFillsTheFrameAndBarsAreLetterbox) {
@@ -185,6 +211,27 @@ TEST_F(Drawing, AsyncTextureArrivesInALaterStep) {
     EXPECT_EQ(arrived[0]->name(), "quad.png");
     EXPECT_EQ(eng::TextureCache::shared().textureForKey("quad.png"), arrived[0]);
     EXPECT_EQ(missingCalls, 1);
+    EXPECT_EQ(events.missing, std::vector<std::string>{"absent.png"});
+}
+
+// Preloaded pictures are kept by the cache from the next step on; one asked for before then is
+// taken from the worker rather than decoded again, and stays the texture the cache holds.
+TEST_F(Drawing, PreloadedPicturesArriveWithoutBeingAskedFor) {
+    writeQuadrants("quad.png");
+    writeQuadrants("other.png");
+    auto& cache = eng::TextureCache::shared();
+    cache.preload({"quad-mdpi.png", "other.png", "absent.png", "quad.png"});
+    cache.waitForLoads();
+    EXPECT_EQ(cache.textureForKey("quad.png"), nullptr);  // delivered in a step, not before
+    eng::Texture* asked = cache.addImage("other.png");
+    ASSERT_NE(asked, nullptr);
+    steps(1);
+    EXPECT_NE(cache.textureForKey("quad.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("other.png"), asked);
+    EXPECT_EQ(events.missing, std::vector<std::string>{"absent.png"});
+    cache.preload({"quad.png"});  // loaded already: nothing to do
+    cache.waitForLoads();
+    steps(1);
     EXPECT_EQ(events.missing, std::vector<std::string>{"absent.png"});
 }
 

@@ -282,6 +282,7 @@ def cut(sheet, kit, out_dir, stamp_path, contact=None):
         entry = pictures.setdefault(frame.name, {"width_pt": frame.width, "height_pt": frame.height, "files": {}})
         entry["files"][frame.lang or "plain"] = frame.out_name()
         entry["tinted"] = entry.get("tinted", False) or frame.tinted
+        entry["sheet"] = os.path.splitext(os.path.basename(sheet))[0]
     if contact:
         contact_sheet(root, defs, contact, sheet)
     remove_stale(read_stamp(stamp_path).get("written", []), written, claimed_elsewhere(stamp_path, os.path.abspath(sheet)))

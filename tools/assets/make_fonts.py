@@ -246,6 +246,9 @@ def build_font(font, face, out_dir, where):
     written.append(fnt)
     record = {"size_pt": font["size"], "size_px": style.size, "line_height_px": style.line_height,
               "face": font["face"], "white": style.colour == (255, 255, 255), "pages": page_count}
+    if font.get("preload_with"):
+        record["preload_with"] = list(font["preload_with"])
+        record["page_files"] = [page_name(font["name"], page) for page in range(page_count)]
     return record, written
 
 

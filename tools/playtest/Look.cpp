@@ -68,6 +68,10 @@ void setStageProbe(std::function<StageProbe()> probe) {
     stageProbe() = std::move(probe);
 }
 
+StageProbe stageOnScreen() {
+    return stageProbe() ? stageProbe()() : StageProbe{};
+}
+
 const std::function<ResultProbe()>& resultProbe() {
     return mutableResultProbe();
 }

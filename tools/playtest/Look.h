@@ -33,6 +33,8 @@ struct StageProbe {
     int state = -1;
 };
 void setStageProbe(std::function<StageProbe()> probe);
+// The stage on screen now; number 0 and state -1 when there is none.
+StageProbe stageOnScreen();
 
 // Tells the alert the host has open, if any. The session's host fills it in.
 void setAlertProbe(std::function<std::optional<SeenAlert>()> probe);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <set>
 #include <sstream>
+
+#include <time.h>
 
 #include "Look.h"
 #include "app/GameApplication.h"
@@ -16,8 +19,10 @@
 #include "engine/platform/Runtime.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/store/KeyValueStore.h"
+#include "play/StageTypes.h"
 
 namespace playtest {
 
@@ -115,13 +120,38 @@ double Session::time() const {
     return sessionTime();
 }
 
+namespace {
+
+// Demonstration, count-in, between rounds, playing: the states in which a hitch is felt.
+bool isLiveRound(int state) {
+    return state >= GAME_STATUS_DEMO && state <= GAME_STATUS_PLAYING;
+}
+
+// The processor time of this thread: a step's own work, whatever else the machine runs.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 void Session::steps(int count) {
     eng::NullRenderer none;
     for (int i = 0; i < count; ++i) {
         clock_.advance(eng::Director::kStep);
         if (eng::Director::shared().isAnimating() && !eng::Director::shared().isPaused()) {
+            // The virtual clock outruns real time: let the loading thread keep up, as it does with
+            // a real clock, so that what it decodes arrives in the same step on every run.
+            const auto waitStarted = std::chrono::steady_clock::now();
+            eng::TextureCache::shared().waitForLoads();
+            loadWaitSeconds_ +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStarted).count();
+            const bool liveBefore = isLiveRound(stageOnScreen().state);
+            const double cpuStarted = threadCpuSeconds();
             eng::Director::shared().step(none);
-            stepSeconds_.push_back(eng::Director::shared().lastStepSeconds());
+            timedSteps_.push_back({eng::Director::shared().lastStepSeconds(), threadCpuSeconds() - cpuStarted,
+                                   liveBefore || isLiveRound(stageOnScreen().state)});
         }
     }
 }
@@ -193,20 +223,44 @@ void Session::addCommands() {
         const auto seconds = w.size() == 2 ? parseNumber<double>(w[1]) : std::nullopt;
         return seconds ? roam(*seconds) : error("roam SECONDS");
     };
-    // How long the game's steps took since the last `stats`: for the budgets, never for tests.
+    // The timing of the steps since the last `stats` (see takeStepStats).
     commands_["stats"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("stats takes no arguments");
-        std::vector<double> taken = std::exchange(stepSeconds_, {});
-        json answer = {{"steps", taken.size()}};
-        if (!taken.empty()) {
-            std::sort(taken.begin(), taken.end());
-            answer["worst_step_ms"] = taken.back() * 1000;
-            answer["p99_step_ms"] = taken[std::min(taken.size() - 1, taken.size() * 99 / 100)] * 1000;
-        }
-        return answer;
+        return takeStepStats();
     };
     commands_["open"] = [this](const Words& w, const std::string&) { return open(w); };
     commands_["begin"] = [this](const Words& w, const std::string&) { return begin(w); };
+}
+
+// How long the game's steps took since the last `stats`: for the budgets, never for tests.
+json Session::takeStepStats() {
+    const std::vector<TimedStep> taken = std::exchange(timedSteps_, {});
+    std::vector<double> all, cpu, liveCpu;
+    double worstLive = 0;
+    for (const TimedStep& step : taken) {
+        all.push_back(step.seconds * 1000);
+        cpu.push_back(step.cpuSeconds * 1000);
+        if (step.live) {
+            liveCpu.push_back(step.cpuSeconds * 1000);
+            worstLive = std::max(worstLive, step.seconds * 1000);
+        }
+    }
+    json answer = {{"steps", all.size()},
+                   {"live_steps", liveCpu.size()},
+                   {"load_wait_ms", std::exchange(loadWaitSeconds_, 0) * 1000}};
+    auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
+    for (auto* values : {&all, &cpu, &liveCpu}) std::sort(values->begin(), values->end());
+    if (!all.empty()) {
+        answer["worst_step_ms"] = all.back();
+        answer["p99_step_ms"] = p99(all);
+        answer["worst_step_cpu_ms"] = cpu.back();
+        answer["p99_step_cpu_ms"] = p99(cpu);
+    }
+    if (!liveCpu.empty()) {
+        answer["worst_live_step_ms"] = worstLive;
+        answer["worst_live_step_cpu_ms"] = liveCpu.back();
+    }
+    return answer;
 }
 
 // Screens on which a play is under way, and how a play can end.

@@ -61,6 +61,7 @@ class Session {
     nlohmann::json begin(const Words& words);
     void perform(const std::vector<Hands::Action>& actions);
     nlohmann::json answerAlert(const Words& words);
+    nlohmann::json takeStepStats();
 
     SessionOptions options_;
     std::string tempDir_;
@@ -69,7 +70,13 @@ class Session {
     RecordingHost host_;
     std::map<std::string, Handler> commands_;
     bool launched_ = false;
-    std::vector<double> stepSeconds_;  // wall time of each step since the last `stats`
+    struct TimedStep {
+        double seconds;     // wall time of the step's logic
+        double cpuSeconds;  // processor time of the same, which other programs do not stretch
+        bool live;          // a round was under way: demonstration, count-in, between rounds or playing
+    };
+    std::vector<TimedStep> timedSteps_;  // since the last `stats`
+    double loadWaitSeconds_ = 0;         // real time spent letting the loading thread catch up
 };
 
 }  // namespace playtest

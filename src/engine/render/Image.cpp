@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -74,22 +75,29 @@ bool Image::savePng(const std::string& path, Channels channels) const {
 }
 
 void Image::bleedEdges() {
-    const std::vector<std::uint8_t> source = pixels_;
-    auto at = [&](int x, int y) {
-        return &source[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
-    };
+    if (std::exchange(edgesBled_, true)) return;
+    // Fully transparent pixels weigh nothing, so writing their colour in place changes no sum that
+    // a later pixel takes: no copy of the picture is needed.
+    const int stride = pitch();
+    std::uint8_t* const base = pixels_.data();
     for (int y = 0; y < height_; ++y) {
+        const int y0 = std::max(0, y - 1), y1 = std::min(height_ - 1, y + 1);
         for (int x = 0; x < width_; ++x) {
-            if (at(x, y)[3] != 0) continue;
-            unsigned r = 0, g = 0, b = 0, weight = 0;
-            for (int ny = std::max(0, y - 1); ny <= std::min(height_ - 1, y + 1); ++ny)
-                for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx) {
-                    const std::uint8_t* n = at(nx, ny);
-                    r += n[0] * unsigned(n[3]), g += n[1] * unsigned(n[3]), b += n[2] * unsigned(n[3]);
-                    weight += n[3];
-                }
+            std::uint8_t* p = base + std::size_t(y) * std::size_t(stride) + std::size_t(x) * 4;
+            if (p[3] != 0) continue;
+            const int x0 = std::max(0, x - 1), x1 = std::min(width_ - 1, x + 1);
+            unsigned weight = 0;
+            for (int ny = y0; ny <= y1; ++ny)
+                for (int nx = x0; nx <= x1; ++nx)
+                    weight += base[std::size_t(ny) * std::size_t(stride) + std::size_t(nx) * 4 + 3];
             if (weight == 0) continue;
-            std::uint8_t* p = pixel(x, y);
+            unsigned r = 0, g = 0, b = 0;
+            for (int ny = y0; ny <= y1; ++ny)
+                for (int nx = x0; nx <= x1; ++nx) {
+                    const std::uint8_t* n =
+                        base + std::size_t(ny) * std::size_t(stride) + std::size_t(nx) * 4;
+                    r += n[0] * unsigned(n[3]), g += n[1] * unsigned(n[3]), b += n[2] * unsigned(n[3]);
+                }
             p[0] = std::uint8_t(r / weight), p[1] = std::uint8_t(g / weight), p[2] = std::uint8_t(b / weight);
         }
     }

@@ -37,10 +37,12 @@ class Image {
 
     // Gives every fully transparent pixel next to a visible one the colour of its visible
     // neighbours (alpha stays 0), so that linear filtering of straight alpha has no dark fringes.
+    // Done once: a picture bled on a loading thread is not bled again.
     void bleedEdges();
 
   private:
     int width_ = 0, height_ = 0;
+    bool edgesBled_ = false;
     std::vector<std::uint8_t> pixels_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -22,6 +25,11 @@ void setPackageRoot(const std::string& root);
 const std::string& packageRoot();
 // Pixels a point of package pictures and fonts; 3 unless package.json says otherwise.
 float packagePixelsPerPoint();
+// The package's pictures by the sheet they were cut from ("11_dash" -> {"11_bg.jpeg", ...}), as
+// package.json lists them, with the pages of the fonts that name the sheet in "preload_with"; names
+// are as the game asks for them, without suffixes.
+using PictureSheets = std::map<std::string, std::vector<std::string>, std::less<>>;
+const PictureSheets& packagePictureSheets();
 
 FoundFile findFile(const std::string& name);
 

@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <set>
+#include <utility>
+
 #include "engine/base/Events.h"
 #include "engine/director/Director.h"
 #include "engine/render/PackageFiles.h"
@@ -44,7 +47,8 @@ TextureCache::~TextureCache() {
 Texture* TextureCache::addImage(const std::string& fileName) {
     const Located found = locate(fileName);
     if (Texture* loaded = textureForKey(found.key)) return loaded;
-    std::optional<Image> image = found.file ? Image::load(found.file.path) : std::nullopt;
+    std::optional<Image> image = takeDecoded(found.key);
+    if (!image && found.file) image = Image::load(found.file.path);
     if (!image) {
         reportEvent(EventKind::Missing, fileName);
         return nullptr;
@@ -70,6 +74,35 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
     wake_.notify_one();
 }
 
+// A picture the worker has decoded but not yet delivered; its request is still delivered, and
+// finds the texture made from it.
+std::optional<Image> TextureCache::takeDecoded(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    for (Request& request : finished_)
+        if (request.key == key && request.image) return std::exchange(request.image, std::nullopt);
+    return std::nullopt;
+}
+
+void TextureCache::preload(const std::vector<std::string>& fileNames) {
+    std::set<std::string> onTheirWay;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto* queue : {&waiting_, &finished_})
+            for (const Request& request : *queue) onTheirWay.insert(request.key);
+    }
+    for (const std::string& fileName : fileNames) {
+        const std::string key = stripPictureSuffix(fileName);
+        if (textureForKey(key) || !onTheirWay.insert(key).second) continue;
+        addImageAsync(fileName, nullptr);
+    }
+}
+
+void TextureCache::waitForLoads() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock,
+               [this] { return stopping_ || !worker_.joinable() || (waiting_.empty() && decoding_ == 0); });
+}
+
 void TextureCache::startWorker() {
     if (!hooked_) {
         hooked_ = true;
@@ -82,13 +115,20 @@ void TextureCache::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            idle_.notify_all();
+            return;
+        }
         Request request = std::move(waiting_.front());
         waiting_.pop_front();
+        ++decoding_;
         lock.unlock();
         if (!request.path.empty()) request.image = Image::load(request.path);
+        if (request.image) request.image->bleedEdges();
         lock.lock();
         finished_.push_back(std::move(request));
+        --decoding_;
+        if (waiting_.empty() && decoding_ == 0) idle_.notify_all();
     }
 }
 

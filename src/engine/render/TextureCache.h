@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/render/Image.h"
@@ -21,6 +22,8 @@ namespace eng {
 //   (EventKind::Missing) with the name asked for.
 // - addImageAsync decodes on a worker thread and delivers on the main thread, in the input phase of
 //   a later director step, never inside the call itself.
+// - preload decodes pictures on the worker ahead of their first use and keeps them, so that the
+//   step that first shows one decodes nothing; addImage of a name still on its way decodes it at once.
 // - Nodes hold their textures by reference, so removing or purging never harms a live node: the
 //   texture lives on until its last user lets go; only the cache forgets it.
 class TextureCache {
@@ -30,6 +33,11 @@ class TextureCache {
 
     Texture* addImage(const std::string& fileName);
     void addImageAsync(const std::string& fileName, std::function<void(Texture*)> done);
+    // Loads on the worker each picture not loaded or on its way yet.
+    void preload(const std::vector<std::string>& fileNames);
+    // Blocks until the worker has decoded everything asked of it; what it decoded is delivered in
+    // the next step as always. For fronts on a virtual clock, whose steps outrun real time.
+    void waitForLoads();
     // Keeps an image made in code (a rendered label, a photo) under `key`.
     Texture* addImage(Image image, const std::string& key, float pixelsPerPoint);
 
@@ -52,12 +60,15 @@ class TextureCache {
     void startWorker();
     void workerLoop();
     void deliverFinished();
+    std::optional<Image> takeDecoded(const std::string& key);
 
     std::map<std::string, Ref<Texture>> textures_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Request> waiting_, finished_;
+    int decoding_ = 0;  // requests the worker has taken and not yet finished
+    std::condition_variable idle_;
     std::thread worker_;
     bool stopping_ = false;
     bool hooked_ = false;
