@@ -74,6 +74,7 @@ def main():
     parser.add_argument("--roam-seeds", default=None, help="seeds of the menu roam (default: --seeds)")
     parser.add_argument("--roam-seconds", type=int, default=300)
     parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--verbose", action="store_true", help="a line for each run as it ends")
     parser.add_argument("--timeout", type=int, default=900, help="wall seconds for one process")
     args = parser.parse_args()
 
@@ -85,9 +86,9 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         jobs = {pool.submit(roam, args.playtest, seed, args.roam_seconds, args.timeout): ("menus", "roam", seed)
                 for seed in roam_seeds}
-        for stage in stages:
-            for mode in modes:
-                for seed in seeds:
+        for seed in seeds:  # seed by seed, so that a run cut short still covers every stage
+            for stage in stages:
+                for mode in modes:
                     jobs[pool.submit(monkey, args.playtest, stage, mode, seed, args.timeout)] = (stage, mode, seed)
         for future in concurrent.futures.as_completed(jobs):
             where = jobs[future]
@@ -97,6 +98,8 @@ def main():
             table[where[:2]][kind] += 1
             if problem:
                 failures.append(f"{where[0]} {where[1]} seed {where[2]}: {problem}")
+            if args.verbose:
+                print("run", *where, kind, problem or "", flush=True)
 
     kinds = ["result", "failed", "left", "roamed", "stuck", "looping", "fault"]
     print(f"{'stage':>6} {'mode':<7}" + "".join(f"{k:>8}" for k in kinds))
