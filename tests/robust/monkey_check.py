@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The monkey on every stage in both modes, and a roam through the menus, each seed a playtest
 process of its own. A run fails when the process dies or reports a sanitizer fault or leak, when a
-play neither ends nor is left within playtest's 600 s, when a looping effect is still on after a play
-ended, or when an answer is an error. Prints one line per stage and mode, and the failures.
+play neither ends nor is left within playtest's 600 s, when a play is left (the monkey never
+leaves one), when a looping effect is still on after a play ended, or when an answer is an error.
+Prints one line per stage and mode, and the failures.
 
     monkey_check.py --playtest build-asan/playtest --seeds 1-3
     monkey_check.py --playtest build-asan/playtest --stages 7,12 --modes arcade --seeds 1-200 --jobs 6
@@ -52,6 +53,8 @@ def monkey(playtest, stage, mode, seed, timeout):
         return "looping", f"left looping: {', '.join(outcome['looping'])}"
     if outcome["outcome"] == "stuck":
         return "stuck", f"neither ended nor left in {outcome['seconds']} s"
+    if outcome["outcome"] == "left":  # the monkey never leaves: the game took it out of the play
+        return "left", f"the play was left after {outcome['seconds']} s"
     return outcome["outcome"], None
 
 
