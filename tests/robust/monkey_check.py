@@ -77,6 +77,8 @@ def main():
     parser.add_argument("--roam-seeds", default=None, help="seeds of the menu roam (default: --seeds)")
     parser.add_argument("--roam-seconds", type=int, default=300)
     parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--cases", default="",
+                        help="also these runs, STAGE:MODE:SEED,...: the ones that once failed")
     parser.add_argument("--verbose", action="store_true", help="a line for each run as it ends")
     parser.add_argument("--timeout", type=int, default=900, help="wall seconds for one process")
     args = parser.parse_args()
@@ -89,10 +91,11 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         jobs = {pool.submit(roam, args.playtest, seed, args.roam_seconds, args.timeout): ("menus", "roam", seed)
                 for seed in roam_seeds}
-        for seed in seeds:  # seed by seed, so that a run cut short still covers every stage
-            for stage in stages:
-                for mode in modes:
-                    jobs[pool.submit(monkey, args.playtest, stage, mode, seed, args.timeout)] = (stage, mode, seed)
+        runs = [(stage, mode, seed) for seed in seeds for stage in stages for mode in modes]
+        # Seed by seed, so that a run cut short still covers every stage.
+        runs += [(int(c.split(":")[0]), c.split(":")[1], int(c.split(":")[2])) for c in args.cases.split(",") if c]
+        for stage, mode, seed in runs:
+            jobs[pool.submit(monkey, args.playtest, stage, mode, seed, args.timeout)] = (stage, mode, seed)
         for future in concurrent.futures.as_completed(jobs):
             where = jobs[future]
             kind, problem, *rest = future.result()
