@@ -1,5 +1,5 @@
-// Stage 45: once the man stands still, read his price, split what the till still lacks of it into
-// fives, twos and ones, and press the keys for it with both thumbs in turn, fives first.
+// Stage 45: once the man stands still, read his price, split it into fives, twos and ones, and
+// press the keys for it with both thumbs in turn, fives first.
 #include <array>
 #include <cmath>
 #include <string>
@@ -40,19 +40,16 @@ class Stage45Player : public Player {
             return;
         }
         if (answered_ || seen.stageState != 5) return;
-        // The price: the white number beside his tag. The till's entry is green: taken over in the
-        // middle of a round (after the monkey), some of the price may be keyed in already.
-        int price = -1, entered = 0;
-        for (const SeenNode& node : seen.nodes) {
-            if (!isNumber(node.text) || node.color.g != 255 || node.center().y <= 100 ||
-                node.center().y >= 400)
-                continue;
-            (node.color.r == 255 ? price : entered) = std::stoi(node.text);
-        }
+        // The price: the white number beside his tag (the till's entry is green).
+        int price = -1;
+        for (const SeenNode& node : seen.nodes)
+            if (isNumber(node.text) && node.color.g == 255 && node.color.r == 255 && node.center().y > 100 &&
+                node.center().y < 400)
+                price = std::stoi(node.text);
         if (price <= 0) return;
         answered_ = true;
         std::vector<int> keys;
-        int left = price - entered;
+        int left = price;
         for (int lane = 0; lane < 3; ++lane)
             for (; left >= kKeys[std::size_t(lane)]; left -= kKeys[std::size_t(lane)]) keys.push_back(lane);
         // The thumbs take turns, half a finger's beat apart.
@@ -63,7 +60,7 @@ class Stage45Player : public Player {
     }
 
   private:
-    bool answered_ = false;
+    bool answered_ = true;  // until he first stands still
 };
 
 const StrategyRegistrar registrar(45, [](Limits limits, std::uint64_t seed) {
