@@ -12,14 +12,14 @@ namespace {
 constexpr std::array kTags = {"999", "901", "902", "903", "904", "905", "HTTP_TAG_LOCAL_STR"};
 constexpr std::array kStages = {1, 7, 24, 50};
 
-void answer(const std::string& piece) {
-    if (piece.empty()) return;
-    const std::string tag = kTags[std::uint8_t(piece[0]) % kTags.size()];
+void answer(const std::string& chunk) {
+    if (chunk.empty()) return;
+    const std::string tag = kTags[std::uint8_t(chunk[0]) % kTags.size()];
     eng::HttpResponse response;
     response.tag = tag;
     response.succeeded = true;
     response.status = 200;
-    response.body.assign(piece.begin() + 1, piece.end());
+    response.body.assign(chunk.begin() + 1, chunk.end());
     if (jiffy::answerProblem(tag, response).empty())
         jiffy::handleAnswer(tag, response.text());
     else
@@ -49,8 +49,8 @@ void readEverything() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::freshGame();
-    for (const std::string& piece : fuzz::pieces({reinterpret_cast<const char*>(data), size}, '\0', 4))
-        answer(piece);
+    for (const std::string& chunk : fuzz::chunks({reinterpret_cast<const char*>(data), size}, '\0', 4))
+        answer(chunk);
     readEverything();
     fuzz::endInput();
     return 0;

@@ -25,15 +25,15 @@ playtest::Session& session() {
     return *made;
 }
 
-int number(const std::string& piece, std::size_t at, int count) {
-    return piece.size() > at ? std::uint8_t(piece[at]) % count : 0;
+int number(const std::string& chunk, std::size_t at, int count) {
+    return chunk.size() > at ? std::uint8_t(chunk[at]) % count : 0;
 }
 
-void callback(const std::string& piece) {
+void callback(const std::string& chunk) {
     namespace native = jiffy::native;
-    const std::string text = piece.size() > 2 ? piece.substr(2) : std::string{};
-    const int small = number(piece, 1, 8) - 1;  // -1 to 6: every code a host sends, and some more
-    switch (number(piece, 0, 9)) {
+    const std::string text = chunk.size() > 2 ? chunk.substr(2) : std::string{};
+    const int small = number(chunk, 1, 8) - 1;  // -1 to 6: every code a host sends, and some more
+    switch (number(chunk, 0, 9)) {
         case 0:
             native::fbFlow(small, text);
             break;
@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     playtest::Session& game = session();
     game.run(kScreens[data[0] % std::size(kScreens)]);
-    for (const std::string& piece :
-         fuzz::pieces({reinterpret_cast<const char*>(data) + 1, size - 1}, '\0', 8)) {
-        callback(piece);
+    for (const std::string& chunk :
+         fuzz::chunks({reinterpret_cast<const char*>(data) + 1, size - 1}, '\0', 8)) {
+        callback(chunk);
         game.steps(3);
     }
     for (int i = 0; i < 10 && !game.run("answer 0").contains("error"); ++i) {

@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::vector<std::string> keys = storeKeys();
     fuzz::freshGame();
     auto& store = eng::KeyValueStore::shared();
-    for (const std::string& piece : fuzz::pieces({reinterpret_cast<const char*>(data), size}, '\0', 12))
-        if (!piece.empty()) store.setString(keys[std::uint8_t(piece[0]) % keys.size()], piece.substr(1));
+    for (const std::string& chunk : fuzz::chunks({reinterpret_cast<const char*>(data), size}, '\0', 12))
+        if (!chunk.empty()) store.setString(keys[std::uint8_t(chunk[0]) % keys.size()], chunk.substr(1));
     readEverything();
     fuzz::endInput();
     return 0;

@@ -48,7 +48,7 @@ void endInput() {
     eng::AutoreleasePool::drain();
 }
 
-std::vector<std::string> pieces(std::string_view input, char separator, std::size_t count) {
+std::vector<std::string> chunks(std::string_view input, char separator, std::size_t count) {
     std::vector<std::string> out;
     while (out.size() + 1 < count) {
         const std::size_t at = input.find(separator);

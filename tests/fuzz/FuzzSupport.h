@@ -16,7 +16,7 @@ void freshGame();
 // Drops what one input left behind (autoreleased objects, observers of alerts left open).
 void endInput();
 
-// Cuts an input into pieces at `separator`, at most `count` of them.
-std::vector<std::string> pieces(std::string_view input, char separator, std::size_t count);
+// Cuts an input into chunks at `separator`, at most `count` of them.
+std::vector<std::string> chunks(std::string_view input, char separator, std::size_t count);
 
 }  // namespace fuzz

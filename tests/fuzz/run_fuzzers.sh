@@ -16,19 +16,20 @@ source tools/setup/packages.sh
 ensure_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j6 --target "${names[@]/#/fuzz_}"
-# The callbacks run on the real screens: the package of the default build.
-if [[ ! -d build/package ]]; then
-    cmake --preset default >/dev/null && cmake --build build -j6 --target jiffy_assets
+# The callbacks run on the real screens: JIFFY_PACKAGE_DIR, or the package of the default build.
+if [[ -z "${JIFFY_PACKAGE_DIR:-}" ]]; then
+    [[ -d build/package ]] || { cmake --preset default >/dev/null && cmake --build build -j6 --target jiffy_assets; }
+    export JIFFY_PACKAGE_DIR="$PWD/build/package"
 fi
-export JIFFY_PACKAGE_DIR="$PWD/build/package"
 
 pids=()
 for name in "${names[@]}"; do
     mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name"
     cp -n "tests/fuzz/corpus/$name/"* "build-fuzz/corpus/$name/" 2>/dev/null || true
-    # Leaks are looked for at the end of each input; a case that takes over 10 s is a hang.
+    # Leaks are looked for at the end of each input; a case that takes over 10 s is a hang. The
+    # game's own log is muted (it costs more than the game); libFuzzer's reports still come.
     "build-fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-        -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name/" "build-fuzz/corpus/$name" \
+        -print_final_stats=1 -close_fd_mask=3 -artifact_prefix="build-fuzz/findings/$name/" "build-fuzz/corpus/$name" \
         >"build-fuzz/findings/$name.log" 2>&1 &
     pids+=($!)
 done

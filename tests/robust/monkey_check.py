@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The monkey on every stage in both modes, and a roam through the menus, each seed a playtest
 process of its own. A run fails when the process dies or reports a sanitizer fault or leak, when a
-play neither ends nor is left within playtest's 600 s, when a looping effect is still on after a play
-ended, or when an answer is an error. Prints one line per stage and mode, and the failures.
+play neither ends nor is left within playtest's 600 s, when a play is left (the monkey never
+leaves one), when a looping effect is still on after a play ended, or when an answer is an error.
+Prints one line per stage and mode, and the failures.
 
     monkey_check.py --playtest build-asan/playtest --seeds 1-3
     monkey_check.py --playtest build-asan/playtest --stages 7,12 --modes arcade --seeds 1-200 --jobs 6
@@ -52,6 +53,8 @@ def monkey(playtest, stage, mode, seed, timeout):
         return "looping", f"left looping: {', '.join(outcome['looping'])}"
     if outcome["outcome"] == "stuck":
         return "stuck", f"neither ended nor left in {outcome['seconds']} s"
+    if outcome["outcome"] == "left":  # the monkey never leaves: the game took it out of the play
+        return "left", f"the play was left after {outcome['seconds']} s"
     return outcome["outcome"], None
 
 
@@ -74,6 +77,9 @@ def main():
     parser.add_argument("--roam-seeds", default=None, help="seeds of the menu roam (default: --seeds)")
     parser.add_argument("--roam-seconds", type=int, default=300)
     parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--cases", default="",
+                        help="also these runs, STAGE:MODE:SEED,...: the ones that once failed")
+    parser.add_argument("--verbose", action="store_true", help="a line for each run as it ends")
     parser.add_argument("--timeout", type=int, default=900, help="wall seconds for one process")
     args = parser.parse_args()
 
@@ -85,10 +91,11 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         jobs = {pool.submit(roam, args.playtest, seed, args.roam_seconds, args.timeout): ("menus", "roam", seed)
                 for seed in roam_seeds}
-        for stage in stages:
-            for mode in modes:
-                for seed in seeds:
-                    jobs[pool.submit(monkey, args.playtest, stage, mode, seed, args.timeout)] = (stage, mode, seed)
+        runs = [(stage, mode, seed) for seed in seeds for stage in stages for mode in modes]
+        # Seed by seed, so that a run cut short still covers every stage.
+        runs += [(int(c.split(":")[0]), c.split(":")[1], int(c.split(":")[2])) for c in args.cases.split(",") if c]
+        for stage, mode, seed in runs:
+            jobs[pool.submit(monkey, args.playtest, stage, mode, seed, args.timeout)] = (stage, mode, seed)
         for future in concurrent.futures.as_completed(jobs):
             where = jobs[future]
             kind, problem, *rest = future.result()
@@ -97,6 +104,8 @@ def main():
             table[where[:2]][kind] += 1
             if problem:
                 failures.append(f"{where[0]} {where[1]} seed {where[2]}: {problem}")
+            if args.verbose:
+                print("run", *where, kind, problem or "", flush=True)
 
     kinds = ["result", "failed", "left", "roamed", "stuck", "looping", "fault"]
     print(f"{'stage':>6} {'mode':<7}" + "".join(f"{k:>8}" for k in kinds))

@@ -24,6 +24,10 @@ constexpr float kPauseButtonBand = 150;  // points from the bottom
 constexpr const char* kPauseButton = "stage_button01.png";
 constexpr const char* kRetryButton = "stage_button02.png";
 constexpr const char* kResumeButton = "bt_resume.png";
+// After its own pause tap, back key or return from the background, the pause overlay may be on
+// screen before the monkey sees it (late by its lag) with its buttons sliding in: it keeps clear of
+// their band this long.
+constexpr double kOverlayUnseenSeconds = 1.0;
 
 // Touches, drags, tilts, pauses, resumes, retries and goes to the background at random for a
 // minute; then the stage's expert plays on (after a retry) and must finish.
@@ -64,9 +68,11 @@ class MonkeyPlayer : public Player {
     void playRounds(const Screen&, double) override {}
 
   private:
-    bool nearLeavingButton(const Screen& seen, eng::Vec2 point) const {
-        // The pause overlay's buttons slide in along the bottom: keep clear of that band while it shows.
-        if (seen.find(kPauseOverlay) && point.y < kPauseButtonBand) return true;
+    bool nearLeavingButton(const Screen& seen, eng::Vec2 point, double now) const {
+        // The pause overlay's buttons slide in along the bottom: keep clear of that band while it
+        // shows, or may show unseen.
+        if ((seen.find(kPauseOverlay) || now < overlayUnseenUntil_) && point.y < kPauseButtonBand)
+            return true;
         for (const char* name : kLeaving)
             for (const SeenNode* node : seen.findAll(name))
                 if (node->box.grown(34, 34).containsPoint(point)) return true;
@@ -89,10 +95,11 @@ class MonkeyPlayer : public Player {
         const int finger = int(uniform(0, 3));
         if (dice < 50) {
             const eng::Vec2 point = randomPoint();
-            if (!nearLeavingButton(seen, point)) hands().tap(finger, point, now, uniform(0.02, 0.6));
+            if (!nearLeavingButton(seen, point, now)) hands().tap(finger, point, now, uniform(0.02, 0.6));
         } else if (dice < 62) {
             const eng::Vec2 from = randomPoint(), to = randomPoint();
-            if (nearLeavingButton(seen, from) || nearLeavingButton(seen, to) || hands().isHeld(finger))
+            if (nearLeavingButton(seen, from, now) || nearLeavingButton(seen, to, now) ||
+                hands().isHeld(finger))
                 return;
             const double at = hands().press(finger, from, now);
             for (int i = 1; i <= 6; ++i) hands().move(finger, from + (to - from) * (i / 6.0f), at + i * 0.05);
@@ -101,15 +108,19 @@ class MonkeyPlayer : public Player {
             hands().tilt(uniform(-0.8, 0.8), uniform(-0.8, 0.8), -0.6, now);
         } else if (dice < 82) {
             tapIfVisible(seen, kPauseButton, now);
+            overlayUnseenUntil_ = now + kOverlayUnseenSeconds;
         } else if (dice < 90) {
             tapIfVisible(seen, kResumeButton, now);
         } else if (dice < 95) {
             tapIfVisible(seen, kRetryButton, now);
         } else if (dice < 98) {
+            const double back = now + uniform(0.1, 1.0);
             hands().lifeCycle(Hands::Action::Kind::Background, now);
-            hands().lifeCycle(Hands::Action::Kind::Foreground, now + uniform(0.1, 1.0));
+            hands().lifeCycle(Hands::Action::Kind::Foreground, back);
+            overlayUnseenUntil_ = back + kOverlayUnseenSeconds;
         } else {
             hands().lifeCycle(Hands::Action::Kind::Back, now);
+            overlayUnseenUntil_ = now + kOverlayUnseenSeconds;
         }
     }
 
@@ -150,6 +161,7 @@ class MonkeyPlayer : public Player {
     std::unique_ptr<Player> expert_;
     double start_ = -1;
     double nextAction_ = 0;
+    double overlayUnseenUntil_ = 0;
     double expertFrom_ = 0;
     bool handedOver_ = false;
     bool expertPlays_ = false;
