@@ -168,6 +168,12 @@ bool DesktopInput::key(const SDL_KeyboardEvent& e, bool pressed) {
             return tiltKey(Arrow::Up, pressed);
         case SDLK_DOWN:
             return tiltKey(Arrow::Down, pressed);
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            shiftHeld_[sym == SDLK_RSHIFT ? 1 : 0] = pressed;
+            tilt_.setGentle(shiftHeld_[0] || shiftHeld_[1]);
+            trace("tilt towards {:.2f} {:.2f}", tilt_.targetX(), tilt_.targetY());
+            return true;
         case SDLK_ESCAPE:
             if (pressed) {
                 queue_.backKey();
@@ -198,6 +204,8 @@ void DesktopInput::releaseAll() {
     for (auto& held : keysHeld_) held.clear();
     touchIds_.clear();
     for (Arrow a : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) tilt_.setArrow(a, false);
+    shiftHeld_[0] = shiftHeld_[1] = false;
+    tilt_.setGentle(false);
 }
 
 }  // namespace jiffy::desktop

@@ -22,7 +22,7 @@ namespace jiffy::desktop {
 // - Each real finger on a touch screen gets an id from kFirstTouchFinger up, the lowest free one.
 // - A S D (and J K L) hold a finger on the left, middle and right colour buttons for as long as the
 //   key is down; key repeat is ignored.
-// - The arrow keys tilt (see KeyTilt); Esc is the back key.
+// - The arrow keys tilt (see KeyTilt), gently with Shift held; Esc is the back key.
 // Positions come in window coordinates and reach the game in design points.
 class DesktopInput {
   public:
@@ -70,6 +70,7 @@ class DesktopInput {
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> touchIds_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     KeyTilt tilt_;
+    bool shiftHeld_[2] = {false, false};  // left, right
 };
 
 }  // namespace jiffy::desktop

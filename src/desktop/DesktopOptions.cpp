@@ -24,6 +24,7 @@ std::string controlsText() {
            "  touch screen            every finger counts\n"
            "  A S D  (or J K L)       a finger on the left, middle, right button, held with the key\n"
            "  arrow keys              tilt the phone (left/right, top edge up/down)\n"
+           "  Shift + arrow keys      tilt it gently, for slow steering\n"
            "  Esc                     back\n"
            "  F11                     full screen on/off\n"
            "  Ctrl+Q                  quit\n";

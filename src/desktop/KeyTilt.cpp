@@ -23,21 +23,21 @@ void KeyTilt::setArrow(Arrow arrow, bool held) {
     const double reading = onX ? x_ : y_;
     if (held)
         tap = 0;
-    else if (held_[int(arrow)] && sign * reading < kTapTilt)
-        tap = sign * kTapTilt;
+    else if (held_[int(arrow)] && sign * reading < tapLean())
+        tap = sign * tapLean();
     held_[int(arrow)] = held;
 }
 
 double KeyTilt::targetX() const {
     const int keys = int(held_[int(Arrow::Right)]) - int(held_[int(Arrow::Left)]);
     const bool anyHeld = held_[int(Arrow::Right)] || held_[int(Arrow::Left)];
-    return anyHeld ? kFullTilt * keys : tapX_;
+    return anyHeld ? lean() * keys : tapX_;
 }
 
 double KeyTilt::targetY() const {
     const int keys = int(held_[int(Arrow::Down)]) - int(held_[int(Arrow::Up)]);
     const bool anyHeld = held_[int(Arrow::Down)] || held_[int(Arrow::Up)];
-    return anyHeld ? kFullTilt * keys : tapY_;
+    return anyHeld ? lean() * keys : tapY_;
 }
 
 bool KeyTilt::advance(double seconds) {

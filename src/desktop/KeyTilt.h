@@ -5,18 +5,23 @@ namespace jiffy::desktop {
 enum class Arrow { Left, Right, Up, Down };
 
 // The arrow keys as a tilt sensor. A held key leans the phone towards kFullTilt g on its axis in
-// kRampSeconds; released, the reading goes back to level at the same rate. Left/right lean x
-// (right edge down is positive), up/down lean y (up arrow lifts the top edge: negative). z keeps
-// the reading at 1 g, face up (negative). A key tapped more briefly than the lean to kTapTilt
-// takes still finishes that lean before going back, so a quick tap jerks the phone as a flick of
-// the wrist would, however short the press.
+// kRampSeconds; released, the reading goes back to level at the same rate. With Shift held the
+// keys lean only to kGentleTilt g, at the same rate, for steering that needs a slow, steady slide
+// (a face that slides while the phone is tilted); Shift pressed or let go with an arrow held moves
+// the reading to the new lean. Left/right lean x (right edge down is positive), up/down lean y (up
+// arrow lifts the top edge: negative). z keeps the reading at 1 g, face up (negative). A key tapped
+// more briefly than the lean to kTapTilt takes (or to the gentle lean, with Shift) still finishes
+// that lean before going back, so a quick tap jerks the phone as a flick of the wrist would,
+// however short the press.
 class KeyTilt {
   public:
     static constexpr double kFullTilt = 0.7;      // g
     static constexpr double kRampSeconds = 0.25;  // from level to full tilt
     static constexpr double kTapTilt = 0.35;      // g, the least lean of one tap
+    static constexpr double kGentleTilt = 0.15;   // g, with Shift held
 
     void setArrow(Arrow arrow, bool held);
+    void setGentle(bool gentle) { gentle_ = gentle; }
     // Moves the reading towards where the held keys point. True when it moved.
     bool advance(double seconds);
     // True when the reading rests where the keys point.
@@ -29,7 +34,11 @@ class KeyTilt {
     double targetY() const;
 
   private:
+    double lean() const { return gentle_ ? kGentleTilt : kFullTilt; }
+    double tapLean() const { return gentle_ ? kGentleTilt : kTapTilt; }
+
     bool held_[4] = {false, false, false, false};
+    bool gentle_ = false;
     double x_ = 0, y_ = 0;
     double tapX_ = 0, tapY_ = 0;  // the lean a short tap still owes, 0 when none
 };

@@ -6,7 +6,6 @@
 #include "core/Utility.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "menus/ArcadeRunLists.h"
 #include "menus/ArcadeScene.h"
 #include "menus/HomeScene.h"
@@ -83,7 +82,7 @@ bool ArcadeGameOver::init() {
 
 void ArcadeGameOver::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 void ArcadeGameOver::openTouch() {

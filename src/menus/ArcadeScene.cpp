@@ -10,7 +10,6 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "host/AlertManager.h"
 #include "host/AlertResult.h"
@@ -80,7 +79,7 @@ void ArcadeScene::onEnter() {
 
 void ArcadeScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 // The end-of-run alert's observer ends with the screen.

@@ -9,7 +9,6 @@
 #include "core/SoundManager.h"
 #include "core/Utility.h"
 #include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "host/ProjUtil.h"
 #include "menus/ChineseSDKNeedLayer.h"
 #include "menus/MenuKit.h"
@@ -102,7 +101,7 @@ bool HomeScene::init() {
 
 void HomeScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 HomeScene::Area HomeScene::areaAt(eng::Vec2 location) const {

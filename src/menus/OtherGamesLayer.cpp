@@ -3,7 +3,6 @@
 #include "core/D.h"
 #include "core/Utility.h"
 #include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "menus/HomeScene.h"
 #include "play/StageTypes.h"
 
@@ -73,7 +72,7 @@ bool OtherGamesLayer::init() {
 
 void OtherGamesLayer::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 void OtherGamesLayer::setFailReason(const char* /*reason*/) {}

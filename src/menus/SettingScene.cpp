@@ -6,7 +6,6 @@
 #include "core/Utility.h"
 #include "engine/director/Director.h"
 #include "engine/platform/TargetPlatform.h"
-#include "engine/render/TextureCache.h"
 #include "menus/HomeScene.h"
 #include "menus/MenuKit.h"
 
@@ -78,7 +77,7 @@ bool SettingScene::init() {
 
 void SettingScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 void SettingScene::touchesBegan(const eng::TouchSet& touches) {

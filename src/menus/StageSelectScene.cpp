@@ -11,7 +11,6 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "host/AlertManager.h"
 #include "menus/HomeScene.h"
 #include "menus/MenuKit.h"
@@ -134,7 +133,7 @@ void StageSelectScene::onEnter() {
 
 void StageSelectScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 void StageSelectScene::showSwipeHint() {

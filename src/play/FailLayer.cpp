@@ -7,7 +7,6 @@
 #include "core/Utility.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "engine/text/LabelTTF.h"
 #include "host/AdAdapters.h"
 #include "host/ProjUtil.h"
@@ -65,7 +64,7 @@ bool FailLayer::init() {
 
 void FailLayer::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
     if (ProjUtil::checkFullAdShow()) FAdMgr::showFAd();
     setTouchEnabled(true);
     AdMgr::showAD();

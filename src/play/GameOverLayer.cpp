@@ -7,7 +7,7 @@
 #include "core/D.h"
 #include "core/Utility.h"
 #include "engine/action/Actions.h"
-#include "engine/render/TextureCache.h"
+#include "engine/director/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "host/ProjUtil.h"
 #include "play/LoadingLayer.h"
@@ -78,7 +78,7 @@ bool GameOverLayer::init() {
 
 void GameOverLayer::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 bool GameOverLayer::hasPromotion() const {

@@ -11,8 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/director/Director.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "host/PlayHostSeam.h"
@@ -159,8 +157,7 @@ void GameScene::dropTitleLines() {
 
 void GameScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
-    eng::SpriteFrameCache::shared().removeUnusedSpriteFrames();
+    eng::Director::shared().purgeCachedData();
 }
 
 void GameScene::onExit() {

@@ -143,7 +143,7 @@ void ResultScene::onEnter() {
 
 void ResultScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
 }
 
 void ResultScene::publishFBScore() {

@@ -1,5 +1,5 @@
 """The language-table check: sound tables pass; a missing, doubled or empty entry fails naming
-the table and the key."""
+the table and the key; a key the code asks for and the tables lack fails naming its source."""
 
 import os
 import tempfile
@@ -51,6 +51,31 @@ class CheckTables(unittest.TestCase):
             os.remove(os.path.join(folder, "KR.plist"))
             with self.assertRaisesRegex(AssetError, "KR.plist: the table is missing"):
                 check_tables.check_tables(folder)
+
+    def test_keys_the_code_asks_for_are_in_the_tables(self):
+        sources = {
+            "menus/Home.cpp": 'Utility::localizeString("ALERT_BUTTON_OK"); createLabelNode("Loading...", "Arial");',
+            "stages/01-eggs/Stage01.cpp": 'constexpr const char* kFail = "INSTANT_FAIL_STAGE01_DROP";',
+        }
+        cases = [
+            ("all there", GOOD + [("STAGE_01_INTRO", "x"), ("INSTANT_FAIL_STAGE01_DROP", "x")], None),
+            ("a fail reason", GOOD + [("STAGE_01_INTRO", "x")], "'INSTANT_FAIL_STAGE01_DROP', which .*Stage01.cpp"),
+            ("a stage's intro", GOOD + [("INSTANT_FAIL_STAGE01_DROP", "x")], "'STAGE_01_INTRO', which .*01-eggs"),
+        ]
+        for name, entries, message in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                for path, text in sources.items():
+                    os.makedirs(os.path.dirname(os.path.join(folder, "src", path)), exist_ok=True)
+                    with open(os.path.join(folder, "src", path), "w", encoding="utf-8") as out:
+                        out.write(text)
+                for language in check_tables.LANGUAGES:
+                    with open(os.path.join(folder, f"{language}.plist"), "w", encoding="utf-8") as out:
+                        out.write(plist(entries))
+                if message is None:
+                    check_tables.check_asked(folder, os.path.join(folder, "src"))
+                    continue
+                with self.assertRaisesRegex(AssetError, message):
+                    check_tables.check_asked(folder, os.path.join(folder, "src"))
 
 
 if __name__ == "__main__":

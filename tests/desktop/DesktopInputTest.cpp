@@ -177,6 +177,28 @@ TEST(KeyTiltTest, AQuickTapStillJerksThePhone) {
     }
 }
 
+// Shift leans only to the gentle tilt, at the full tilt's rate; pressed or let go with an arrow
+// held, the reading moves to the new lean.
+TEST(KeyTiltTest, ShiftLeansGentlyAtTheSameRate) {
+    constexpr double rate = KeyTilt::kFullTilt / KeyTilt::kRampSeconds;  // g a second
+    KeyTilt tilt;
+    tilt.setGentle(true);
+    tilt.setArrow(Arrow::Right, true);
+    tilt.advance(0.05);
+    EXPECT_NEAR(tilt.x(), rate * 0.05, 1e-9);
+    tilt.advance(1.0);
+    EXPECT_NEAR(tilt.x(), KeyTilt::kGentleTilt, 1e-9);
+    tilt.setGentle(false);
+    tilt.advance(1.0);
+    EXPECT_NEAR(tilt.x(), KeyTilt::kFullTilt, 1e-9);
+    tilt.setGentle(true);
+    tilt.advance(1.0);
+    EXPECT_NEAR(tilt.x(), KeyTilt::kGentleTilt, 1e-9);
+    tilt.setArrow(Arrow::Right, false);
+    tilt.advance(KeyTilt::kGentleTilt / rate);
+    EXPECT_EQ(tilt.x(), 0);
+}
+
 TEST(PathsTest, SavesFollowXdgAndThePackageIsFoundBesideOrInstalled) {
     EXPECT_EQ(jiffy::desktop::defaultSaveDir("/x/data", "/home/u"), std::filesystem::path("/x/data/jiffy"));
     EXPECT_EQ(jiffy::desktop::defaultSaveDir("", "/home/u"),

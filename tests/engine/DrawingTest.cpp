@@ -150,6 +150,22 @@ TEST_F(Drawing, PurgingTheCacheNeverHarmsALiveSprite) {
     EXPECT_RGB_NEAR(at(frame(), 97.5f, 102.5f), 255, 0, 0, 2);
 }
 
+TEST_F(Drawing, PurgingCachedDataFreesAPictureOnlyAnUnusedFrameHolds) {
+    writeQuadrants("quad.png");
+    writeQuadrants("kept.png");
+    eng::TextureCache& textures = eng::TextureCache::shared();
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::shared();
+    frames.addSpriteFrame(eng::SpriteFrame::create(textures.addImage("quad.png")), "quad");
+    eng::Ref<eng::SpriteFrame> held = eng::SpriteFrame::create(textures.addImage("kept.png"));
+    frames.addSpriteFrame(held, "kept");
+    steps(1);  // the step's autorelease pool lets go of the new frames
+    eng::Director::shared().purgeCachedData();
+    EXPECT_EQ(textures.textureForKey("quad.png"), nullptr) << "the frame went first, then its picture";
+    EXPECT_NE(textures.textureForKey("kept.png"), nullptr);
+    EXPECT_EQ(frames.spriteFrameByName("kept"), held.get());
+    frames.removeAllSpriteFrames();
+}
+
 TEST_F(Drawing, AsyncTextureArrivesInALaterStep) {
     writeQuadrants("quad.png");
     std::vector<eng::Texture*> arrived;

@@ -2,6 +2,8 @@
 #include <fstream>
 
 #include "DrawingFixture.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/text/FontRegistry.h"
 #include "engine/text/LabelBMFont.h"
@@ -105,6 +107,21 @@ TEST_F(Labels, BitmapFontSizesSkipsMissingGlyphsAndDraws) {
     std::string picture, text;
     right->describe(picture, text);
     EXPECT_EQ(text, "A");
+}
+
+// A font stays cached while a label holds it; once none does, a purge lets go of it and its page.
+TEST_F(Labels, APurgeLetsGoOfTheFontsNoLabelHoldsAndOfTheirPages) {
+    writeFont();
+    eng::Director::shared().purgeCachedData();  // nothing of an earlier test stays cached
+    eng::Ref<eng::LabelBMFont> label = eng::LabelBMFont::create("A", "tiny.fnt");
+    ASSERT_NE(label->font(), nullptr);
+    eng::AutoreleasePool::drain();
+    eng::Director::shared().purgeCachedData();
+    const std::size_t held = eng::TextureCache::shared().size();
+    EXPECT_EQ(eng::BitmapFont::fromFile("tiny.fnt"), label->font());
+    label = nullptr;
+    eng::Director::shared().purgeCachedData();
+    EXPECT_EQ(eng::TextureCache::shared().size(), held - 1);  // the glyph page
 }
 
 TEST_F(Labels, SystemFontLabelsWrapResizeAndFindAFace) {

@@ -2,27 +2,51 @@
 // changes its verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/D.h"
+#include "engine/base/Object.h"
+#include "stages/01-eggs/Stage01.h"
 #include "stages/02-photos/Stage02.h"
 #include "stages/03-icecream/Stage03.h"
+#include "stages/06-fishing/Stage06.h"
+#include "stages/10-dice/Stage10.h"
+#include "stages/13-sums/Stage13.h"
 
 namespace {
 
-// Stage 2 keeps both borders in the middle lane; stage 3 gives 0.67 W to the right one.
-TEST(StageBorders, LanesOfStages2And3) {
+// Stages 2, 10 and 13 keep both borders in the middle lane; stages 3 and 6 give 0.67 W to the
+// right one.
+TEST(StageBorders, LanesAtTheBorders) {
     D::detectTarget();
     const float W = D::W();
     ASSERT_EQ(W, 320);
     struct Case {
         float x;
-        int photos, cones;
+        int middleKeepsBoth, rightTakesItsBorder;
     };
     const Case cases[] = {{0.32f * W, 0, 0}, {0.33f * W, 1, 1}, {0.5f * W, 1, 1},
                           {0.67f * W, 1, 2}, {0.68f * W, 2, 2}, {W, 2, 2}};
     for (const Case& c : cases) {
-        EXPECT_EQ(Stage02::laneAt(c.x), c.photos) << c.x;
-        EXPECT_EQ(Stage03::laneAt(c.x), c.cones) << c.x;
+        for (int (*laneAt)(float) : {&Stage02::laneAt, &Stage10::laneAt, &Stage13::laneAt})
+            EXPECT_EQ(laneAt(c.x), c.middleKeepsBoth) << c.x;
+        for (int (*laneAt)(float) : {&Stage03::laneAt, &Stage06::laneAt})
+            EXPECT_EQ(laneAt(c.x), c.rightTakesItsBorder) << c.x;
     }
+}
+
+// Stage 1's eggs start at most a quarter of the screen above the lowest of their wave: the first
+// egg at 0, then k/17 of the quarter for k = 0..17, each once.
+TEST(StageBorders, EggStartsSpanAQuarterOfTheScreen) {
+    const float H = 480;
+    const std::deque<float> drawn = Stage01::drawEggOffsets(H);
+    ASSERT_EQ(drawn.size(), 19u);
+    EXPECT_EQ(drawn.front(), 0);
+    std::vector<float> sorted(drawn.begin() + 1, drawn.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 0; k <= 17; ++k) EXPECT_NEAR(sorted[std::size_t(k)], 0.25f * H * float(k) / 17, 1e-3f) << k;
+    eng::AutoreleasePool::drain();  // the draw's engine arrays
 }
 
 // Stage 3 grades a round against the whole play's thresholds (MIN 26 s, MAX 12 s, a step of

@@ -1,12 +1,15 @@
 """Checks the language tables: all eight exist, each is a dictionary of key to text, every table
-holds exactly the same keys, no key twice, and every text is non-empty.
+holds exactly the same keys, no key twice, and every text is non-empty; with --sources, also that
+every key the game's code asks for is in them.
 
-    check_tables.py --tables assets/text [--stamp record.json]
+    check_tables.py --tables assets/text [--sources src] [--stamp record.json]
 
 A fault ends the run with one 'error:' line naming the table and the key."""
 
 import argparse
+import glob
 import os
+import re
 import xml.etree.ElementTree as ET
 
 from asset_common import AssetError, run_main, write_stamp
@@ -40,6 +43,49 @@ def read_table(path):
     return entries
 
 
+# The keys the code asks for: the literal first argument of a call that looks a text up, and every
+# fail reason (stages keep theirs in constants); and each stage's title and introduction, which the
+# play formats from the stage's number (its folder's).
+KEY_CALL = re.compile(
+    r'\b(?:localizeString|localized|createLabelNode|createShadowedLabel|instantFail|callInstantFail)\(\s*"((?:[^"\\]|\\.)+)"')
+FAIL_KEY = re.compile(r'"(INSTANT_FAIL_[A-Z0-9_]+)"')
+STAGE_KEYS = ("STAGE_{:02d}_TITLE", "STAGE_{:02d}_INTRO")
+
+
+def asked_keys(sources):
+    """Key -> the first source file that asks for it."""
+    keys = {}
+    for path in sorted(glob.glob(os.path.join(sources, "**", "*.*"), recursive=True)):
+        if not path.endswith((".cpp", ".h")):
+            continue
+        with open(path, encoding="utf-8") as source:
+            text = source.read()
+        for key in KEY_CALL.findall(text) + FAIL_KEY.findall(text):
+            keys.setdefault(key.replace("\\n", "\n").replace('\\"', '"'), path)
+    for folder in sorted(glob.glob(os.path.join(sources, "stages", "[0-9][0-9]-*"))):
+        number = int(os.path.basename(folder)[:2])
+        for form in STAGE_KEYS:
+            keys.setdefault(form.format(number), folder)
+    return keys
+
+
+def looks_like_key(text):
+    """As the game tells a key from a text to show as written (a lower-case or non-ASCII letter)."""
+    return not any(c >= "\x80" or "a" <= c <= "z" for c in text) and any("A" <= c <= "Z" for c in text)
+
+
+def check_asked(folder, sources):
+    """Raises AssetError on the first key the code asks for that a table lacks; a text the game
+    shows as written may be in the tables (then in all, as check_tables sees) or not."""
+    asked = {key: asker for key, asker in asked_keys(sources).items() if looks_like_key(key)}
+    for language in LANGUAGES:
+        path = os.path.join(folder, f"{language}.plist")
+        entries = read_table(path)
+        for key, asker in asked.items():
+            if key not in entries:
+                raise AssetError(f"{path}: key {key!r}, which {asker} asks for, is missing")
+
+
 def check_tables(folder):
     """Returns the number of keys every table holds; raises AssetError on the first fault."""
     tables = {}
@@ -62,9 +108,12 @@ def check_tables(folder):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tables", required=True, help="the folder of the language tables")
+    parser.add_argument("--sources", help="the game's C++ sources, whose asked-for keys must be in every table")
     parser.add_argument("--stamp", help="a record to write when the tables are sound")
     args = parser.parse_args()
     keys = check_tables(args.tables)
+    if args.sources:
+        check_asked(args.tables, args.sources)
     if args.stamp:
         write_stamp(args.stamp, {"languages": list(LANGUAGES), "keys": keys})
 

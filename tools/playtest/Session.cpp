@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "Look.h"
@@ -188,6 +189,10 @@ void Session::addCommands() {
     };
     commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
     commands_["play"] = [this](const Words& w, const std::string&) { return play(w); };
+    commands_["roam"] = [this](const Words& w, const std::string&) {
+        const auto seconds = w.size() == 2 ? parseNumber<double>(w[1]) : std::nullopt;
+        return seconds ? roam(*seconds) : error("roam SECONDS");
+    };
     // How long the game's steps took since the last `stats`: for the budgets, never for tests.
     commands_["stats"] = [this](const Words& w, const std::string&) {
         if (w.size() != 1) return error("stats takes no arguments");
@@ -237,9 +242,11 @@ json Session::play(const Words& w) {
 json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilState) {
     const double start = time();
     std::deque<Screen> history;
+    std::set<std::string> looping;  // effects left looping once a play had ended
     while (time() - start < kPlayLimitSeconds) {
         history.push_back(captureScreen());
         const Screen& now = history.back();
+        for (const std::string& file : loopingOffPlay(now.screen)) looping.insert(file);
         if (untilState && now.stageState == *untilState && isPlayScreen(now.screen)) {
             eng::Director::shared().input().cancelAllTouches();
             steps(1);
@@ -254,7 +261,8 @@ json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilS
             json outcome = {{"outcome", now.screen == kResultScreen ? "result"
                                         : now.screen == kFailScreen ? "failed"
                                                                     : "left"},
-                            {"seconds", std::round((time() - start) * 10) / 10}};
+                            {"seconds", std::round((time() - start) * 10) / 10},
+                            {"looping", std::vector<std::string>(looping.begin(), looping.end())}};
             if (now.screen == kResultScreen && resultProbe()) {
                 const ResultProbe result = resultProbe()();
                 outcome["score"] = result.score;
@@ -273,7 +281,9 @@ json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilS
         perform(due);
         steps(1);
     }
-    return {{"outcome", "stuck"}, {"seconds", std::round((time() - start) * 10) / 10}};
+    return {{"outcome", "stuck"},
+            {"seconds", std::round((time() - start) * 10) / 10},
+            {"looping", std::vector<std::string>(looping.begin(), looping.end())}};
 }
 
 void Session::perform(const std::vector<Hands::Action>& actions) {

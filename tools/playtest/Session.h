@@ -50,6 +50,9 @@ class Session {
     nlohmann::json shot(const Words& words);
     nlohmann::json launch();
     nlohmann::json play(const Words& words);
+    nlohmann::json roam(double seconds);
+    // Looping effects still on while `screen` is no play's screen (paused ones included).
+    static std::vector<std::string> loopingOffPlay(const std::string& screen);
     nlohmann::json open(const Words& words);
     nlohmann::json openStage(int stage, bool arcade);
     nlohmann::json openRanking(bool withFriends);

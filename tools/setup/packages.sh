@@ -13,9 +13,10 @@ PLAY_PACKAGES=(
     fonts-smiley-sans fonts-wqy-microhei fonts-dseg
 )
 
-# Only for ./check and ./bench: the format check, the real-window check and the Java host's build.
+# Only for ./check, ./bench and the fuzzing: the format check, the real-window check, the Java
+# host's build, and clang with libFuzzer (tests/fuzz/run_fuzzers.sh).
 TEST_PACKAGES=(
-    clang-format
+    clang-format clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
     openjdk-17-jdk-headless
 )

@@ -4,10 +4,14 @@
 #include <chrono>
 
 #include "engine/action/ActionManager.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/text/BitmapFont.h"
 
 namespace eng {
 
@@ -16,7 +20,15 @@ constexpr std::int64_t kStepNanoseconds = 16'666'667;
 }
 
 Director& Director::shared() {
-    static Director director;
+    // The services a scene's nodes call as they go are made first, so that they are destroyed after
+    // the director at exit: a scene still held then (no stopRuntime) ends cleanly.
+    static Director& director = []() -> Director& {
+        NotificationCenter::shared();
+        ActionManager::shared();
+        Scheduler::shared();
+        static Director made;
+        return made;
+    }();
     return director;
 }
 
@@ -73,6 +85,12 @@ void Director::applyPendingScene() {
     running_ = next;
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
+}
+
+void Director::purgeCachedData() {
+    SpriteFrameCache::shared().removeUnusedSpriteFrames();
+    BitmapFont::removeUnusedFonts();
+    TextureCache::shared().removeUnusedTextures();
 }
 
 void Director::resume() {

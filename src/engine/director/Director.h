@@ -62,6 +62,10 @@ class Director {
     // Takes effect after the current call-backs, in this step's scene phase; the last request wins.
     void replaceScene(Scene* scene);
     Scene* runningScene() const { return running_; }
+    // What a screen asks for once it is shown: forgets the cached sprite frames and the bitmap
+    // fonts that nothing uses, and then every texture that nothing holds, in that order, so that a
+    // picture kept only by an unused frame or font goes as well.
+    void purgeCachedData();
 
     // --- running
     void pause() { paused_ = true; }
@@ -70,7 +74,6 @@ class Director {
     void stopAnimation() { animating_ = false; }
     void startAnimation();
     bool isAnimating() const { return animating_; }
-
     // Runs the steps that `seconds` of real time made due (at most four); the last of them, or a
     // frame of its own while paused, is drawn into `frame` when given. Returns the steps run.
     int advance(double seconds, Renderer* frame);

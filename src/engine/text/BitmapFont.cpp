@@ -77,6 +77,10 @@ BitmapFont* BitmapFont::fromFile(const std::string& fntFile) {
     return font;
 }
 
+void BitmapFont::removeUnusedFonts() {
+    std::erase_if(fontCache(), [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
 bool BitmapFont::parse(const std::string& text, const std::string& folder) {
     std::istringstream lines(text);
     std::string line;

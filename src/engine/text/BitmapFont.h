@@ -26,6 +26,8 @@ class BitmapFont : public Object {
     bool init() { return true; }
     // From the font cache; null when the file is missing or unreadable (reported missing).
     static BitmapFont* fromFile(const std::string& fntFile);
+    // Forgets the cached fonts that no label holds; their pages then belong to the texture cache alone.
+    static void removeUnusedFonts();
     // Parses the text; pages are looked up by name, then in `folder`. False when it has no page.
     bool parse(const std::string& text, const std::string& folder);
 

@@ -181,14 +181,17 @@ void Stage01::fillWaves() {
     }
 }
 
-// Where each egg starts above the lowest of its wave: one offset per egg, the first egg's lowest.
 void Stage01::fillOffsets() {
-    eggOffsets_.clear();
-    const float H = D::H();
+    eggOffsets_ = drawEggOffsets(D::H());
+}
+
+std::deque<float> Stage01::drawEggOffsets(float screenHeight) {
+    std::deque<float> offsets;
     for (int k : shuffled(0, kOffsetSteps))
-        eggOffsets_.push_back(
-            (kLowestOffset + (kHighestOffset - kLowestOffset) * float(k) / (kOffsetSteps - 1)) * H);
-    eggOffsets_.push_front(kLowestOffset * H);
+        offsets.push_back((kLowestOffset + (kHighestOffset - kLowestOffset) * float(k) / kOffsetSteps) *
+                          screenHeight);
+    offsets.push_front(kLowestOffset * screenHeight);
+    return offsets;
 }
 
 // --- a wave

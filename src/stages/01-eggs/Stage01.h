@@ -30,6 +30,10 @@ class Stage01 : public StageLayer {
     // The deferred judge of the stage contract; nothing in this stage arms it.
     virtual void checkAnswer(float dt);
 
+    // Where each egg of a play starts above the lowest of its wave, in the order they drop: the
+    // first egg at 0, then k/17 of a quarter of the screen for k = 0..17 in random order.
+    static std::deque<float> drawEggOffsets(float screenHeight);
+
   private:
     // One lane's pictures, red, yellow and blue from the left.
     struct Lane {

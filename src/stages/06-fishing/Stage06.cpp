@@ -272,10 +272,15 @@ void Stage06::stageClick(eng::Vec2 location) {
         reference_ = latest_;
         schedule(&Stage06::checkNowPos, kCheckInterval);
     }
-    if (jiffy::laneOf(location.x, 3) != biteLane_) return;  // a wrong lane costs nothing
+    if (laneAt(location.x) != biteLane_) return;  // a wrong lane costs nothing
     hooked_ = true;
     tapsLive_ = false;
     startPull();
+}
+
+int Stage06::laneAt(float x) {
+    const float W = D::W();
+    return x < 0.33f * W ? 0 : x < 0.67f * W ? 1 : 2;
 }
 
 // The dark strip over the biting lane shows how to pull: the phone jerked towards you.

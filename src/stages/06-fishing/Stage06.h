@@ -57,6 +57,9 @@ class Stage06 : public StageLayer {
     void executePunish();
     void playReelinSound();
 
+    // The lane of a tap at x: 0 below 0.33 W, 1 below 0.67 W, else 2 (0.67 W is the right lane).
+    static int laneAt(float x);
+
   private:
     void addRoundHandler();
     void removeRoundHandler();

@@ -168,10 +168,15 @@ void Stage10::startAnswer(float) {
 
 void Stage10::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING) return;
-    const int lane = jiffy::laneOf(location.x, 3);
+    const int lane = laneAt(location.x);
     tappedLane_ = lane;
     checkAnswer();
     displayPathSelect(lane);
+}
+
+int Stage10::laneAt(float x) {
+    const float W = D::W();
+    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
 }
 
 void Stage10::checkAnswer() {

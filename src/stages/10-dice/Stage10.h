@@ -34,6 +34,9 @@ class Stage10 : public StageLayer {
     void displayPathSelect(int lane);
     void resetPath(float dt);
 
+    // The lane of a tap at x: 0 below 0.33 W, 2 above 0.67 W, else 1 (both borders are lane 1).
+    static int laneAt(float x);
+
   private:
     struct Column {
         eng::Node* node = nullptr;  // the stack; its dice are its children

@@ -328,8 +328,13 @@ void Stage13::showAnswerBtn() {
 
 void Stage13::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING) return;
-    stageCounter = jiffy::laneOf(location.x, 3);
+    stageCounter = laneAt(location.x);
     checkAnswer();
+}
+
+int Stage13::laneAt(float x) {
+    const float W = D::W();
+    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
 }
 
 void Stage13::checkAnswer() {

@@ -49,6 +49,8 @@ class Stage13 : public StageLayer {
     // The digit that button `button` shows when `correct` holds the answer `value`: the answer and
     // its neighbours in order, a raw 10 shown as 1 and a raw -1 as 9.
     static int buttonDigit(int button, int correct, int value);
+    // The lane of a tap at x: 0 below 0.33 W, 2 above 0.67 W, else 1 (both borders are lane 1).
+    static int laneAt(float x);
 
   private:
     int& number(int index);

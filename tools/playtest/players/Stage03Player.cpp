@@ -29,28 +29,30 @@ class Stage03Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        std::array<int, 3> rings{};
+        std::array<int, 3> rings{}, scoopsOn{};
         int scoops = 0, ringCount = 0;
         for (const SeenNode& node : seen.nodes) {
+            const std::size_t lane = std::size_t(laneOfX(node.center().x));
             if (startsWith(node.picture, "03_dashed")) {
-                ++rings[std::size_t(laneOfX(node.center().x))];
+                ++rings[lane];
                 ++ringCount;
             } else if (startsWith(node.picture, "03_ice")) {
+                ++scoopsOn[lane];
                 ++scoops;
             }
         }
         if (scoops > 0) sawScoops_ = true;
         // A plan whose scoops never came (a retry or a pause swallowed the taps) is made again.
         const bool lost = planned_ && !sawScoops_ && hands().idle() && now > lastTap_ + limits().lag + 0.3;
-        if (ringCount == 0 || scoops > 0 || (planned_ && !sawScoops_ && !lost)) return;
-        // Empty cones with their outlines: a new round.
+        // Empty cones start a round; a round already begun when the player takes over is finished.
+        if (ringCount == 0 || (planned_ && (scoops > 0 || (!sawScoops_ && !lost)))) return;
         planned_ = true;
         sawScoops_ = false;
         const double halfGap = 0.5 / limits().tapsPerSecond;
         double at = now + think(kCounting);
         int k = 0;
         for (int lane = 0; lane < 3; ++lane)
-            for (int i = 0; i < rings[std::size_t(lane)]; ++i, ++k)
+            for (int i = scoopsOn[std::size_t(lane)]; i < rings[std::size_t(lane)]; ++i, ++k)
                 lastTap_ = hands().tap(k % kThumbs, {laneX(lane), kButtonRowY}, at + double(k) * halfGap);
     }
 

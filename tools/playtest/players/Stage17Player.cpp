@@ -67,7 +67,9 @@ class Stage17Player : public Player {
     }
 
   private:
-    bool answered_ = true;  // until the first question has slid in
+    // The blank board shows no digits, so nothing is read before the first question; a question
+    // already standing when the player takes over is answered too.
+    bool answered_ = false;
 };
 
 const StrategyRegistrar registrar(17, [](Limits limits, std::uint64_t seed) {

@@ -1,0 +1,85 @@
+// The application going to the background and coming back, on the real package: the director and
+// the music stop and start, and a play past its instruction card comes back under its pause overlay.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "Session.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "play/GameScene.h"
+#include "play/StageLayer.h"
+
+namespace {
+
+std::unique_ptr<playtest::Session> launched() {
+    playtest::SessionOptions options;
+    options.packageDir = JIFFY_PACKAGE_DIR;
+    auto session = std::make_unique<playtest::Session>(options);
+    // Levels from an earlier run: the host's music switch (on) overrides both at launch.
+    EXPECT_EQ(session->run("set Save_Of_35 int 3"), nlohmann::json::object());
+    EXPECT_EQ(session->run("set Save_Of_36 int 0"), nlohmann::json::object());
+    EXPECT_EQ(session->run("launch"), nlohmann::json::object());
+    return session;
+}
+
+GameScene* playHost() {
+    eng::Scene* scene = eng::Director::shared().runningScene();
+    return scene && !scene->children().empty() ? dynamic_cast<GameScene*>(scene->children().front())
+                                               : nullptr;
+}
+
+bool directorRuns() {
+    const auto& director = eng::Director::shared();
+    return director.isAnimating() && !director.isPaused();
+}
+
+TEST(LifeCycle, TheTitleScreenOnlyStopsAndRestartsTheDirectorAndTheMusic) {
+    const auto session = launched();
+    EXPECT_EQ(session->run("get Save_Of_35"), (nlohmann::json{{"value", 1}}));
+    EXPECT_EQ(session->run("get Save_Of_36"), (nlohmann::json{{"value", 1}}));
+    EXPECT_TRUE(eng::AudioEngine::shared().isMusicPlaying());
+    session->run("background");
+    EXPECT_FALSE(directorRuns());
+    EXPECT_FALSE(eng::AudioEngine::shared().isMusicPlaying());
+    session->run("events");
+    session->run("foreground");
+    EXPECT_TRUE(directorRuns());
+    EXPECT_TRUE(eng::AudioEngine::shared().isMusicPlaying());
+    // The remote settings are looked at again: this host has no internet, so no download.
+    const std::string seen = session->run("events").dump();
+    EXPECT_NE(seen.find("isInternetWorking"), std::string::npos) << seen;
+    EXPECT_EQ(session->run("look").value("screen", ""), "HomeScene");
+}
+
+TEST(LifeCycle, APlayPastItsCardComesBackUnderThePauseOverlayAndTheCardStaysAsItWas) {
+    const auto session = launched();
+    session->run("open stage 7");
+    session->run("wait 3");
+    GameScene* host = playHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->getStage(), nullptr);
+    ASSERT_EQ(host->getStage()->gameStatus, GAME_STATUS_TUTORIAL);
+    session->run("background");
+    EXPECT_FALSE(directorRuns());
+    EXPECT_EQ(host->getPauseLayer(), nullptr);
+    session->run("foreground");
+    EXPECT_TRUE(directorRuns());
+    EXPECT_EQ(host->getPauseLayer(), nullptr);
+    EXPECT_EQ(host->getStage()->gameStatus, GAME_STATUS_TUTORIAL);
+
+    host->getStage()->stopTutorial();  // the card's play button
+    session->run("wait 1");
+    ASSERT_GT(host->getStage()->gameStatus, GAME_STATUS_TUTORIAL);
+    session->run("background");
+    EXPECT_FALSE(directorRuns());
+    const PauseLayer* overlay = host->getPauseLayer();
+    EXPECT_NE(overlay, nullptr);
+    session->run("foreground");
+    EXPECT_TRUE(directorRuns());
+    EXPECT_EQ(host->getPauseLayer(), overlay);  // the same overlay: the player resumes from it
+}
+
+}  // namespace
