@@ -90,6 +90,16 @@ void GameOverLayer::showClearedBanner(int difficulty) {
     difficulty_ = float(difficulty);
     const Difficulty& row = difficultyRow(difficulty);
     addChild(eng::LayerColor::create(row.ground), 0);
+    // Rays and dots over the colour, and the cast cheering below the banner.
+    if (auto* rays = Utility::createSprite<eng::Sprite>("cleared_rays.png")) {
+        rays->setPosition(D::CX(), D::CY());
+        addChild(rays, 0);
+    }
+    if (auto* cheer = Utility::createSprite<eng::Sprite>("cleared_cheer.png")) {
+        cheer->setAnchorPoint({0.5f, 0});
+        cheer->setPosition(D::CX(), 0);
+        addChild(cheer, 0);
+    }
     eng::Node* banner = eng::Node::create();
     addChild(banner, 0);
     float y = 0, width = 0, height = 0;
