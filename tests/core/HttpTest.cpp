@@ -1,5 +1,7 @@
 #include <httplib.h>
 
+#include "LoopbackHttp.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -23,26 +25,22 @@ const char* kGeoKey = "00112233445566778899aabbccddeeff00112233445566778899aabbc
 class LoopbackServer {
   public:
     LoopbackServer() {
-        server_.Get("/quib2/settings-china.txt", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(answer("settings"), "text/plain");
-        });
-        server_.Get("/v3/ip-city/", [this](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Get("/quib2/settings-china.txt",
+                           [this](const httplib::Request&, httplib::Response& res) {
+                               res.set_content(answer("settings"), "text/plain");
+                           });
+        http_.server().Get("/v3/ip-city/", [this](const httplib::Request& req, httplib::Response& res) {
             record("country", req.get_param_value("key") + "|" + req.get_param_value("format"));
             res.set_content(answer("country"), "application/json");
         });
-        server_.Post("/uploadandroiddata", [this](const httplib::Request& req, httplib::Response& res) {
-            record("upload", req.body);
-            res.set_content("ok", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+        http_.server().Post("/uploadandroiddata",
+                            [this](const httplib::Request& req, httplib::Response& res) {
+                                record("upload", req.body);
+                                res.set_content("ok", "text/plain");
+                            });
+        http_.start();
     }
-    ~LoopbackServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string address() const { return fmt::format("http://127.0.0.1:{}", port_); }
+    std::string address() const { return http_.address(); }
     void setAnswer(const std::string& route, std::string body) {
         std::lock_guard lock(mutex_);
         answers_[route] = std::move(body);
@@ -61,9 +59,7 @@ class LoopbackServer {
         std::lock_guard lock(mutex_);
         received_[route].push_back(std::move(what));
     }
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    test::LoopbackHttp http_;
     std::mutex mutex_;
     std::map<std::string, std::string> answers_;
     std::map<std::string, std::vector<std::string>> received_;

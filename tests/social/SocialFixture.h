@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../core/LoopbackHttp.h"
 #include "../host/HostTestSupport.h"
 #include "../play/ScreenFixture.h"
 #include "engine/base/Boxed.h"
@@ -41,7 +42,7 @@ inline std::string pngBytes(int w, int h, const std::filesystem::path& scratch) 
 class PhotoServer {
   public:
     PhotoServer() {
-        server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             ++asked_[req.path];
             const auto found = bodies_.find(req.path);
@@ -51,15 +52,9 @@ class PhotoServer {
             }
             res.set_content(found->second, "image/png");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+        http_.start();
     }
-    ~PhotoServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string address() const { return fmt::format("http://127.0.0.1:{}", port_); }
+    std::string address() const { return http_.address(); }
     void serve(const std::string& path, std::string body) {
         std::lock_guard lock(mutex_);
         bodies_[path] = std::move(body);
@@ -70,9 +65,7 @@ class PhotoServer {
     }
 
   private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    test::LoopbackHttp http_;
     std::mutex mutex_;
     std::map<std::string, std::string> bodies_;
     std::map<std::string, int> asked_;
