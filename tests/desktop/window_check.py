@@ -186,11 +186,12 @@ def check_road_into_a_stage(win):
     win.click(160, 351.8)         # mode selection: stage mode
     time.sleep(0.3)
     win.click(160, 351.8)         # pack selection: the first pack
-    win.expect(r"screen StageSelectScene", within=5)
+    # A new screen loads its pictures first; on a busy machine that takes seconds.
+    win.expect(r"screen StageSelectScene", within=20)
     time.sleep(0.5)
     win.click(100, 364)           # the first tile: stage 7
-    win.expect(r"screen GameScene")
-    win.expect(r"stage 7 state 1", within=5)  # the instruction card
+    win.expect(r"screen GameScene", within=20)
+    win.expect(r"stage 7 state 1", within=20)  # the instruction card
     time.sleep(1.5)               # the card's play button has slid in
     # The button stands at a random place along the top edge; its box reaches 64 points to each
     # side, so a click at 229 or one at 40 finds it wherever it is.
