@@ -12,9 +12,12 @@
 //   ends the play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "StageScript.h"
+#include "stages/30-camera/Stage30.h"
 
 namespace {
 
@@ -89,5 +92,16 @@ TEST_P(Stage30Rules, ScriptEarnsWhatTheRulesSay) {
     playCase(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Stage30, Stage30Rules, ::testing::ValuesIn(kCases), caseName);
+
+// The start delays 0.8 + 1.7 j / 9 s for j = 0 to 9, each once, as the six-decimal texts of the
+// round table hold them: the float sum 1.9333334 s is kept as 1.933333 s, just under 116 steps of
+// 1/60 s rather than just over.
+TEST(Stage30Delays, StartDelaysAreTheSixDecimalSteps) {
+    std::vector<float> delays = Stage30::drawStartDelays(10);
+    std::sort(delays.begin(), delays.end());
+    const std::vector<float> expected = {0.8f,      0.988889f, 1.177778f, 1.366667f, 1.555556f,
+                                         1.744445f, 1.933333f, 2.122222f, 2.311111f, 2.5f};
+    EXPECT_EQ(delays, expected);
+}
 
 }  // namespace

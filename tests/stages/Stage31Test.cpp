@@ -8,7 +8,9 @@
 // in arcade mode counts 10 s and nothing else.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "StageScript.h"
 
@@ -95,5 +97,42 @@ TEST_P(Stage31Rules, ScriptEarnsWhatTheRulesSay) {
     playCase(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Stage31, Stage31Rules, ::testing::ValuesIn(kCases), caseName);
+
+// The left hand's fingertip: the right edge of the leftmost hand on screen.
+float leftFingertip(playtest::Session& session) {
+    float tip = std::numeric_limits<float>::max();
+    bool found = false;
+    const nlohmann::json seen = session.run("look");
+    for (const auto& node : seen["nodes"]) {
+        if (node.value("picture", "") != "stage31_hand.png") continue;
+        const float right = node["box"][0].get<float>() + node["box"][2].get<float>();
+        if (!found || right < tip) tip = right;
+        found = true;
+    }
+    return tip;
+}
+
+int stageState(playtest::Session& session) {
+    return session.run("look")["stage"].value("state", -1);
+}
+
+// A finger that the system takes away (a cancel) ends as a lifted one does. While the sign shows,
+// a finger put down at x 50 brings the left fingertip to 150; lifted, or cancelled, on the left
+// hold area (the bottom row's left half) the hand goes back to the edge, x 0, not to its waiting
+// place at 100.
+TEST(Stage31Cancel, ACancelledFingerEndsLikeALiftedOne) {
+    for (const std::string end : {"up 1", "cancel 1"}) {
+        const auto session = openStage(31, false);
+        session->run("begin");
+        for (int i = 0; i < 700 && stageState(*session) != kPlaying; ++i) session->run("wait 0.0167");
+        ASSERT_EQ(stageState(*session), kPlaying) << end;
+        session->run("down 1 50 40");
+        session->run("wait 0.0167");
+        EXPECT_FLOAT_EQ(leftFingertip(*session), 150) << end;
+        session->run(end);
+        session->run("wait 0.0167");
+        EXPECT_FLOAT_EQ(leftFingertip(*session), 0) << end;
+    }
+}
 
 }  // namespace

@@ -13,10 +13,11 @@
 #include "stages/06-fishing/Stage06.h"
 #include "stages/10-dice/Stage10.h"
 #include "stages/13-sums/Stage13.h"
+#include "stages/27-cockroaches/Stage27.h"
 
 namespace {
 
-// Stages 2, 10 and 13 keep both borders in the middle lane; stages 3 and 6 give 0.67 W to the
+// Stages 2, 10, 13 and 27 keep both borders in the middle lane; stages 3 and 6 give 0.67 W to the
 // right one.
 TEST(StageBorders, LanesAtTheBorders) {
     D::detectTarget();
@@ -29,7 +30,7 @@ TEST(StageBorders, LanesAtTheBorders) {
     const Case cases[] = {{0.32f * W, 0, 0}, {0.33f * W, 1, 1}, {0.5f * W, 1, 1},
                           {0.67f * W, 1, 2}, {0.68f * W, 2, 2}, {W, 2, 2}};
     for (const Case& c : cases) {
-        for (int (*laneAt)(float) : {&Stage02::laneAt, &Stage10::laneAt, &Stage13::laneAt})
+        for (int (*laneAt)(float) : {&Stage02::laneAt, &Stage10::laneAt, &Stage13::laneAt, &Stage27::laneAt})
             EXPECT_EQ(laneAt(c.x), c.middleKeepsBoth) << c.x;
         for (int (*laneAt)(float) : {&Stage03::laneAt, &Stage06::laneAt})
             EXPECT_EQ(laneAt(c.x), c.rightTakesItsBorder) << c.x;

@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "play/StageKit.h"
@@ -75,6 +76,7 @@ Stage26::~Stage26() {
         eng::SpriteFrameCache::shared().removeSpriteFrameByName(kAssets[i]);
         eng::TextureCache::shared().removeTextureForKey(Utility::addSuffix(kAssets[i]));
     }
+    eng::BitmapFont::removeUnusedFonts();  // the font data that no label holds any more
 }
 
 // --- the scene

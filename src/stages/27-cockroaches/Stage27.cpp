@@ -185,8 +185,13 @@ void Stage27::cockroachRunAct(float) {
 
 void Stage27::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING) return;
-    tappedLane_ = jiffy::laneOf(location.x, 3);
+    tappedLane_ = laneAt(location.x);
     checkAnswer();
+}
+
+int Stage27::laneAt(float x) {
+    const float W = D::W();
+    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
 }
 
 bool Stage27::isLaneDone(int lane) const {

@@ -41,6 +41,9 @@ class Stage27 : public StageLayer {
     void addSmach();
     void playSmashSFX();
 
+    // The column of a tap at x: 0 below 0.33 W, 2 above 0.67 W, else 1 (both borders are column 1).
+    static int laneAt(float x);
+
   private:
     Cockroach* placeCockroach(int lane, int mode);
     Cockroach* runner() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -44,6 +45,15 @@ int drawInt(const eng::Array* list, std::size_t index) {
     int value = 0;
     if (entry) std::from_chars(entry->text().data(), entry->text().data() + entry->text().size(), value);
     return value;
+}
+
+// The round table keeps its times as six-decimal texts, so they are that exact: 1.9333334 s is
+// kept as 1.933333 s.
+float asSixDecimals(float seconds) {
+    const std::string text = fmt::format("{:f}", seconds);
+    float kept = seconds;
+    std::from_chars(text.data(), text.data() + text.size(), kept);
+    return kept;
 }
 
 }  // namespace
@@ -126,24 +136,33 @@ void Stage30::resetStage() {
     for (std::size_t i = 0; i < order->size(); ++i) lanes_.push_back(drawInt(order, i) % 3);
 
     runTimes_.clear();
-    std::vector<float> delays;
     for (int i = 0; i < vehicleCount_; ++i) {
         const float share = float(i) / float(vehicleCount_ - 1);
-        runTimes_.push_back((kLastRunTime - kFirstRunTime) * share + kFirstRunTime);
-        delays.push_back((kLongestDelay - kShortestDelay) * share + kShortestDelay);
+        runTimes_.push_back(asSixDecimals((kLastRunTime - kFirstRunTime) * share + kFirstRunTime));
     }
-    startDelays_.clear();
-    while (!delays.empty()) {
-        const std::size_t index = std::size_t(eng::Random::shared().next()) % delays.size();
-        startDelays_.push_back(delays[index]);
-        delays.erase(delays.begin() + long(index));
-    }
+    startDelays_ = drawStartDelays(vehicleCount_);
 
     canShoot_ = false;
     isVehicleRunning_ = false;
     photoCount_ = 0;
     Utility::setLabelNodeString(photoLabel_, "0");
     startToPlay();
+}
+
+// From 0.8 s to 2.5 s in equal steps, dealt in random order one remaining value at a time.
+std::vector<float> Stage30::drawStartDelays(int count) {
+    std::vector<float> pool;
+    for (int j = 0; j < count; ++j) {
+        const float share = float(j) / float(count - 1);
+        pool.push_back(asSixDecimals((kLongestDelay - kShortestDelay) * share + kShortestDelay));
+    }
+    std::vector<float> delays;
+    while (!pool.empty()) {
+        const std::size_t index = std::size_t(eng::Random::shared().next()) % pool.size();
+        delays.push_back(pool[index]);
+        pool.erase(pool.begin() + long(index));
+    }
+    return delays;
 }
 
 // --- a vehicle

@@ -34,6 +34,10 @@ class Stage30 : public StageLayer {
     void disableTouch();
     void playCarPassingSound();
 
+    // A play's start delays in seconds, one a vehicle, in random order; kept to six decimals as
+    // the round table's texts keep them.
+    static std::vector<float> drawStartDelays(int count);
+
   private:
     void clearVehicleAndFlashes();
     void flash(eng::Color4B colour);

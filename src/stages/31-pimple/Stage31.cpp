@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
+#include "engine/text/BitmapFont.h"
 #include "play/StageRegistry.h"
 
 namespace {
@@ -75,6 +76,7 @@ Stage31::~Stage31() {
         eng::SpriteFrameCache::shared().removeSpriteFrameByName(picture);
         eng::TextureCache::shared().removeTextureForKey(Utility::addSuffix(picture));
     }
+    eng::BitmapFont::removeUnusedFonts();  // the font data that no label holds any more
 }
 
 // --- the scene
@@ -292,6 +294,16 @@ void Stage31::touchesMoved(const eng::TouchSet& touches) {
 
 void Stage31::touchesEnded(const eng::TouchSet& touches) {
     StageLayer::touchesEnded(touches);
+    liftTouches(touches);
+}
+
+// A cancelled touch lets go of its hand as a lifted one does, at the place it was last seen.
+void Stage31::touchesCancelled(const eng::TouchSet& touches) {
+    StageLayer::touchesCancelled(touches);
+    liftTouches(touches);
+}
+
+void Stage31::liftTouches(const eng::TouchSet& touches) {
     const float W = D::getWinSize().width;
     for (const eng::Touch* touch : touches) {
         dropTouch(touch->id());
@@ -305,12 +317,6 @@ void Stage31::touchesEnded(const eng::TouchSet& touches) {
             isRightHeld_ = false;
         }
     }
-}
-
-// A cancelled touch lets go of its hand like a lifted one; it judges nothing.
-void Stage31::touchesCancelled(const eng::TouchSet& touches) {
-    StageLayer::touchesCancelled(touches);
-    for (const eng::Touch* touch : touches) dropTouch(touch->id());
 }
 
 void Stage31::dropTouch(int id) {

@@ -43,6 +43,9 @@ class Stage31 : public StageLayer {
   private:
     enum Tag { kSplashTag = 0, kNowTag = 1, kLeftArrowTag = 2, kRightArrowTag = 3 };
     void removeRoundPictures();
+    // A finger that ends, lifted or cancelled: its hand goes back, and so does the hand of a hold
+    // area it ends on.
+    void liftTouches(const eng::TouchSet& touches);
     void releaseHand(bool left, bool towardsPimple);
     void dropTouch(int id);
     void gradeRound();

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/text/LabelBMFont.h"
 #include "play/StageRegistry.h"
 
@@ -102,6 +103,7 @@ Stage32::~Stage32() {
         eng::SpriteFrameCache::shared().removeSpriteFrameByName(picture);
         eng::TextureCache::shared().removeTextureForKey(Utility::addSuffix(picture));
     }
+    eng::BitmapFont::removeUnusedFonts();  // the font data that no label holds any more
 }
 
 // --- the scene
