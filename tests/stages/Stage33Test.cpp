@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "StageScript.h"
 
@@ -92,5 +94,25 @@ TEST_P(Stage33Rules, ScriptEarnsWhatTheRulesSay) {
     playCase(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Stage33, Stage33Rules, ::testing::ValuesIn(kCases), caseName);
+
+bool shows(const nlohmann::json& look, const std::string& picture) {
+    for (const nlohmann::json& node : look["nodes"])
+        if (node.value("picture", "") == picture) return true;
+    return false;
+}
+
+// The boy is asleep from the moment the stage is built: under the instruction card his two
+// pictures take turns, 1.5 s each, before any play has started.
+TEST(Stage33Card, TheBoySleepsUnderTheInstructionCard) {
+    const auto session = openStage(33, false);
+    session->run("wait 2.5");
+    const nlohmann::json first = session->run("look");
+    ASSERT_EQ(first["stage"].value("state", -1), 1) << first.dump();
+    session->run("wait 1.5");
+    const nlohmann::json later = session->run("look");
+    ASSERT_EQ(later["stage"].value("state", -1), 1);
+    EXPECT_NE(shows(first, "stage33_boy01.png"), shows(later, "stage33_boy01.png"));
+    EXPECT_NE(shows(first, "stage33_boy02.png"), shows(later, "stage33_boy02.png"));
+}
 
 }  // namespace

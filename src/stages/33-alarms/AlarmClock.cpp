@@ -9,7 +9,10 @@ namespace {
 
 constexpr const char* kAlarm = "33_alarm.mp3";
 constexpr float kRingSeconds = 9;  // as long as a round may ring
-constexpr float kShake = 4;        // points each way
+// Points each way. A ringing clock trembles as if each corner of its picture jumped up to 15
+// points on its own; the jitter moves the picture whole, and 4 points is about how far the mean of
+// four such corners strays.
+constexpr float kShake = 4;
 constexpr int kShakeTag = 3301;
 
 int randomDraw() {

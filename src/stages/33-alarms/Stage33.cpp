@@ -93,6 +93,7 @@ void Stage33::initStage() {
     boy_ = jiffy::makeSprite("stage33_boy01.png");
     boy_->setPosition(D::Center());
     addChild(boy_, -2);
+    runSleep();  // he sleeps under the instruction card already
 
     for (int lane = 0; lane < 3; ++lane) {
         eng::Sprite* cap = jiffy::makeSprite("stage33_btn.png");
@@ -110,6 +111,12 @@ void Stage33::initStage() {
     startTutorial();
 }
 
+void Stage33::runSleep() {
+    boy_->stopAllActions();
+    if (eng::Animation* sleep = eng::AnimationCache::shared().animationByName(kSleep))
+        boy_->runAction(eng::repeatForever(eng::animate(sleep)));
+}
+
 void Stage33::playSnore() {
     SoundManager::stopEffect(snoreId_);
     snoreId_ = SoundManager::playEffect(kSnore, true);
@@ -120,9 +127,7 @@ void Stage33::playSnore() {
 void Stage33::resetStage() {
     StageLayer::resetStage();
     SoundManager::stopAllEffects();
-    boy_->stopAllActions();
-    if (eng::Animation* sleep = eng::AnimationCache::shared().animationByName(kSleep))
-        boy_->runAction(eng::repeatForever(eng::animate(sleep)));
+    runSleep();
     playSnore();
     timeTotal_ = 0;
     mallet_->stopAllActions();  // a swing from the last attempt lands nowhere

@@ -37,6 +37,7 @@ class Stage33 : public StageLayer {
   private:
     float laneX(int lane) const;
     float buttonHeight(int lane) const;
+    void runSleep();
     void playSnore();
     void stopSounds();
     void showPenalty();
