@@ -152,10 +152,10 @@ void Stage48::resetStage() {
 }
 
 // d = 1.5 - 0.5 k up to k = 2, then 1.5 - (1 + 0.1 (k - 2)), at least 0.2 (in doubles).
-float Stage48::strikeDelay() const {
+double Stage48::strikeDelay() const {
     const double k = roundCount;
     const double d = k <= 2 ? 1.5 - 0.5 * k : 1.5 - (1 + 0.1 * (k - 2));
-    return float(std::max(0.2, d));
+    return std::max(0.2, d);
 }
 
 float Stage48::feintWait() const {
@@ -301,7 +301,7 @@ void Stage48::rattanHit() {
     swing->setPosition(rattan_->boundingBox().size.width - 10, -0.5f * swing->contentSize().height);
     rattan_->addChild(swing, -1);
     const float landY = rattan_->boundingBox().size.height + buttons_[0]->boundingBox().size.height;
-    rattan_->runAction(eng::sequence(eng::delay(strikeDelay()),
+    rattan_->runAction(eng::sequence(eng::delay(float(strikeDelay())),
                                      eng::moveTo(kStrikeMove, {sideX(targetHand_), landY}),
                                      eng::call([this] { rattanCheck(); })));
 }
@@ -331,8 +331,9 @@ void Stage48::checkAnswer() {
         }
     if (handHeld_[std::size_t(targetHand_)]) return;
     stopTimerModeTimer();
-    const float d = strikeDelay(), r = roundScore;
-    const int points = r <= d * 0.8f ? 3 : r <= d * 0.9f ? 2 : 1;
+    // The bounds are the double delay times single-precision 0.8 and 0.9.
+    const double d = strikeDelay(), r = roundScore;
+    const int points = r <= d * double(0.8f) ? 3 : r <= d * double(0.9f) ? 2 : 1;
     points_ += points;
     setPointModeScore(points_);
     showSpeed(points);

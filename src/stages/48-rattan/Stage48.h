@@ -40,8 +40,8 @@ class Stage48 : public StageLayer {
     void handLeave(int side);
 
   private:
-    float strikeDelay() const;  // seconds from the raise to the strike
-    float feintWait() const;    // seconds between feints
+    double strikeDelay() const;  // seconds from the raise to the strike
+    float feintWait() const;     // seconds between feints
     float sideX(int side) const;
     void restRattan(float x, float y);
     void dropHolds();

@@ -25,6 +25,7 @@ constexpr float kTooLittle = 50;         // % of the target
 constexpr float kNewSpinStep = 0.5f;     // the tacks' spin grows by this much of 80 a round
 constexpr float kReplaySpinStep = 0.2f;  // and by this much when a pause replays the round
 constexpr float kSpinBase = 80;          // degrees a second
+constexpr float kWideButton = 1.1212f;
 constexpr eng::Color3B kShareColour{255, 127, 0};
 constexpr const char* kBlow = "50_balloonblow.mp3";
 constexpr const char* kPop = "50_balloonPop.mp3";
@@ -54,6 +55,7 @@ void Stage50::initStage() {
     blowButton_ = jiffy::makeSprite("stage50_btn01.png");
     blowButton_->setAnchorPoint({0.5f, 0});
     blowButton_->setPosition(D::CX(), 0);
+    if (jiffy::isWideTarget()) blowButton_->setScale(kWideButton);  // the iPad rows; never on Android
     addChild(blowButton_, lastButton->zOrder());
 
     bubbleBoy_ = BubbleBoy2::create();
