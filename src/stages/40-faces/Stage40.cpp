@@ -14,6 +14,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/text/LabelTTF.h"
 #include "play/StageRegistry.h"
 
@@ -85,6 +86,7 @@ Stage40::~Stage40() {
         eng::SpriteFrameCache::shared().removeSpriteFrameByName(picture);
         eng::TextureCache::shared().removeTextureForKey(fileOf(picture));
     }
+    eng::BitmapFont::removeUnusedFonts();
 }
 
 // --- the scene

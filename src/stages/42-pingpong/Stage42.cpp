@@ -164,7 +164,6 @@ void Stage42::resetStage() {
     StageLayer::resetStage();
     eng::Sprite* hand = hintSprites_[0].get();
     hand->stopAllActions();
-    hand->setPosition(D::CX(), hand->y());
     hand->setScale(kHintStart);
     hand->runAction(eng::sequence(eng::scaleTo(0.4f, 1), eng::delay(0.3f),
                                   eng::callWithNode([this](eng::Node* node) { teachAction(node); })));

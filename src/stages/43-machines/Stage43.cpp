@@ -4,6 +4,7 @@
 #include "core/Utility.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
 #include "play/StageRegistry.h"
 
 const std::array<const char*, 17> kStage43Pictures = {
@@ -54,6 +55,7 @@ Stage43::~Stage43() {
         eng::SpriteFrameCache::shared().removeSpriteFrameByName(picture);
         eng::TextureCache::shared().removeTextureForKey(Utility::addSuffix(picture));
     }
+    eng::BitmapFont::removeUnusedFonts();
 }
 
 // --- the scene
