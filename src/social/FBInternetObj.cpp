@@ -1,5 +1,6 @@
 #include "social/FBInternetObj.h"
 
+#include "core/DataManager.h"
 #include "core/HttpManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
@@ -68,7 +69,10 @@ void FBInternetObj::callbackListener(eng::Object* result) {
     if (!saved && text->text() != "FB_GET_PHOTO_FAIL") return;
     eng::NotificationCenter::shared().removeObserver(this, "814");
     FBManager::closeLoadingLayer();
-    if (!saved) FBManager::logout();
+    if (saved)
+        DataManager::recordLoginFB();  // the login is done: noted, and the player's id registered for push
+    else
+        FBManager::logout();
     FBManager::post("811", saved ? "FB_LOGIN_FLOW_SUCCESS" : "FB_LOGIN_FLOW_FAIL");
     release();  // the notification centre holds this object until the handler returns
 }

@@ -27,8 +27,8 @@ class FBInternetObj : public eng::Object {
 
     // The picture's answer: stale answers end silently; otherwise the file is saved and "814" posted.
     void onHttpRequestCompleted(eng::Object* sender, const eng::HttpResponse* response);
-    // The login observer: success closes the overlay and posts "811" FB_LOGIN_FLOW_SUCCESS; failure
-    // also logs out and posts FB_LOGIN_FLOW_FAIL.
+    // The login observer: success closes the overlay, records the login (DataManager::recordLoginFB)
+    // and posts "811" FB_LOGIN_FLOW_SUCCESS; failure logs out instead and posts FB_LOGIN_FLOW_FAIL.
     void callbackListener(eng::Object* result);
 
   private:

@@ -129,10 +129,13 @@ void RankLayer::initRankLayerForOverview() {
     const float W = D::W();
     overviewPlayButtons.clear();
     const float top = replaceHeaderBand(kOverviewBand);
+    // Both headings on the line the first one sets.
+    float headingY = 0;
     for (const auto& [picture, x] :
          {std::pair{"ranking_stage.png", 0.28f}, std::pair{"ranking_ranked.png", 0.66f}})
         if (eng::Sprite* heading = Utility::createSprite<eng::Sprite>(picture)) {
-            heading->setPosition(x * W, heading->contentSize().height * 0.75f);
+            if (headingY == 0) headingY = heading->contentSize().height * 0.75f;
+            heading->setPosition(x * W, headingY);
             host->headerBand->addChild(heading);
         }
     const bool loggedIn = FBManager::isLogin();

@@ -13,7 +13,6 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/TargetPlatform.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "host/AlertManager.h"
@@ -130,7 +129,7 @@ void RankScene::registerWithTouchDispatcher() {
 
 void RankScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::Director::shared().purgeCachedData();
     if (FBManager::getIsAppOpen() && FBManager::isLogin()) FBManager::setIsAppOpen(false);
 }
 

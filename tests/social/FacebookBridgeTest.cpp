@@ -68,6 +68,8 @@ TEST_F(SocialTest, ALoginEndsWithThePlayersPhoto) {
                                                       ? socialtest::pngBytes(50, 50, package.path())
                                                       : "not a picture");
         Posts posts{"811"};
+        DataManager::setBoolForKey(SAVE_KEY_FB_LOGIN_DONE, false);
+        host.calls.clear();
         FBManager::login();
         ASSERT_TRUE(lastCall("loginAndCheckFBAppId"));
         EXPECT_EQ(std::get<std::string>(lastCall("loginAndCheckFBAppId")->args[0]), "app-7");  // the setting
@@ -80,6 +82,13 @@ TEST_F(SocialTest, ALoginEndsWithThePlayersPhoto) {
         EXPECT_EQ(saved(SAVE_KEY_FB_USER_ID), c.userAfter);
         EXPECT_EQ(saved(SAVE_KEY_FB_APP_ID), "app-9");
         const bool photoKept = std::string(c.outcome).ends_with("SUCCESS");
+        // Only a finished login is recorded, and registers the player for push messages.
+        EXPECT_EQ(DataManager::getBoolForKey(SAVE_KEY_FB_LOGIN_DONE), photoKept);
+        const auto* push = lastCall("registPushNotification");
+        EXPECT_EQ(push != nullptr, photoKept);
+        if (push) {
+            EXPECT_EQ(std::get<std::string>(push->args[0]), id);
+        }
         if (!id.empty() && FBManager::isUsableUserId(id)) {
             EXPECT_EQ(std::filesystem::exists(photoPath(id)), photoKept);
             EXPECT_FALSE(std::filesystem::exists(photoPath(id) + ".part"));

@@ -4,6 +4,7 @@
 
 #include "SocialFixture.h"
 #include "core/DataManager.h"
+#include "engine/render/SpriteFrame.h"
 #include "host/NativeCallbacks.h"
 #include "play/GameScene.h"
 #include "social/RankFrame.h"
@@ -57,6 +58,23 @@ TEST_F(RankingTest, PagesShowTheirArrows) {
         EXPECT_EQ(screen->prevArrow->isVisible(), prev) << page;
         EXPECT_EQ(screen->nextArrow->isVisible(), next) << page;
     }
+}
+
+// Entering the screen purges what no one holds (as every screen does), and a launch is over once
+// the player is seen logged in.
+TEST_F(RankingTest, EnteringPurgesCachesAndEndsTheLaunch) {
+    auto& frames = eng::SpriteFrameCache::shared();
+    eng::Sprite* picture = Utility::createSprite<eng::Sprite>("FBrank_head02.png");
+    ASSERT_TRUE(picture);
+    frames.addSpriteFrame(eng::SpriteFrame::create(picture->texture()), "left over");
+    eng::AutoreleasePool::drain();  // the cache alone holds the frame now
+    FBManager::setIsAppOpen(true);
+    openScreen();
+    EXPECT_EQ(frames.spriteFrameByName("left over"), nullptr);
+    EXPECT_TRUE(FBManager::getIsAppOpen());  // nobody logged in
+    host.answers["isLogin"] = true;
+    openScreen();
+    EXPECT_FALSE(FBManager::getIsAppOpen());
 }
 
 // Friends without a score for the stage have no row; the player who never finished it is last,

@@ -217,6 +217,7 @@ public final class JniTest {
         checkEquals("811 FB_LOGIN_FLOW_SUCCESS", stepUntil("811"), "login with its photo");
         check(!Probe.overlayShown(), "the overlay is gone");
         check(Files.size(save.resolve("u1FBPicture.png")) > 0, "the photo is saved by user id");
+        checkEquals("u1", ProjUtil.pushId, "the finished login registers the player for push messages");
 
         // A stage page ranks the player's friends (stage 7 is the first pack's first page).
         Probe.saveText(33, "f1@1,1,1,1,1,1,500;f2@na;f3@1,1,1,1,1,1,300");
