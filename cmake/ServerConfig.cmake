@@ -1,6 +1,6 @@
-# The servers and keys the game talks to. All empty by default: such a build sends nothing
-# anywhere. An environment variable of the same name overrides each at run time
-# (docs/configuration.md).
+# The servers and keys the game talks to. All but the photo server are empty by default, so such a
+# build asks nothing of the others; profile photos come from the photo server's built-in address.
+# An environment variable of the same name overrides each at run time (docs/configuration.md).
 set(JIFFY_SETTINGS_SERVER "" CACHE STRING "Address of the remote settings server (scheme and host)")
 set(JIFFY_STATS_SERVER "" CACHE STRING "Address of the play statistics server")
 set(JIFFY_GEO_SERVER "" CACHE STRING "Address of the IP-geolocation service")

@@ -34,19 +34,20 @@ struct Difficulty {
     const char* promotionPicture;
 };
 
-// Index: difficulty - 1. Normal (2) has no promotion page.
+// Index: difficulty - 1. Normal (2) has no promotion page. Each ground is the colour that its
+// difficulty wears on stage selection: easy green, normal blue, hard red, insane purple.
 constexpr std::array<Difficulty, 4> kDifficulties{{
     {"ALL EASY",
-     {154, 0, 0, 255},
+     {63, 179, 127, 255},
      "EASY WAS EASY?\nNOW TRY DOG DASH,\nOUR RUNNING GAME\n",
      "cleared_game01.png"},
-    {"ALL NORMAL", {202, 95, 0, 255}, "", ""},
+    {"ALL NORMAL", {47, 143, 232, 255}, "", ""},
     {"ALL HARD",
-     {31, 115, 25, 255},
+     {240, 67, 58, 255},
      "HARD? NO PROBLEM.\nNOW TRY GRANNY GOLF,\nOUR PUTTING GAME\n",
      "cleared_game03.png"},
     {"ALL INSANE",
-     {31, 115, 25, 255},
+     {91, 63, 168, 255},
      "INSANE HANDS!\nKEEP THEM BUSY IN\nWHISTLE RUSH\n",
      "cleared_game04.png"},
 }};

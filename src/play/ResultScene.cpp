@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/D.h"
@@ -40,6 +41,7 @@ constexpr float kCageDrop = 0.1f;     // s
 constexpr float kShoutDelay = 0.3f;   // s from the fail screen to its shout and its buttons
 constexpr float kLeaveDelay = 0.3f;   // s from the loading overlay to stage selection
 constexpr std::uint8_t kVeilOpacity = 89;
+constexpr float kPanelMargin = 6;  // points between the score panel and the screen's edges
 
 float tiltSlope(const eng::Node* node) {
     return std::fabs(std::tan(node->rotation() / 180 * 3.14159265358979f));
@@ -235,9 +237,17 @@ void ResultScene::runStep01() {
     runStep02();
 }
 
+// The score and its unit in one tilted row. The count passes every value between its start and
+// the score, and the wider of those two texts is the widest it shows: the score label's right edge
+// stands where that text ends, so the number grows leftwards into room kept for it and the unit
+// never moves. A row too wide for the screen is shrunk until it fits.
 void ResultScene::buildScorePanel() {
     const std::string startText = r::formatScore(scoreFormat_, shownValue_);
-    auto* score = eng::LabelBMFont::create(startText, "Continuum_Bold_652px.fnt");
+    const std::string endText = r::formatScore(scoreFormat_, outcome_.score);
+    auto* score = eng::LabelBMFont::create(endText, "Continuum_Bold_652px.fnt");
+    const float endWidth = score->contentSize().width;
+    Utility::setLabelNodeString(score, startText.c_str());
+    const float widest = std::max(endWidth, score->contentSize().width);
     score->setAnchorPoint({1, 0.5f});
     scoreNode_->addChild(score);
     scoreLabel_ = score;
@@ -256,9 +266,41 @@ void ResultScene::buildScorePanel() {
         unit->setScale(score->scale());
     }
     if (characterCount(scoreUnit_) > 4) unit->setScale(0.65f);
-    const eng::Size scoreSize = score->boundingBox().size;
-    score->setPosition(scoreSize.width, scoreSize.height * 0.08f);
-    unit->setPosition(score->boundingBox().maxX() - 0.05f * unit->boundingBox().size.width, -0.02f * D::H());
+    auto place = [&] {
+        const float right = widest * score->scale();
+        score->setPosition(right, score->boundingBox().size.height * 0.08f);
+        unit->setPosition(right - 0.05f * unit->boundingBox().size.width, -0.02f * D::H());
+        measurePanelReach(widest * score->scale());
+    };
+    place();
+    const float room = D::W() - 2 * kPanelMargin;
+    if (const float span = panelRight_ - panelLeft_; span > room) {
+        score->setScale(score->scale() * room / span);
+        unit->setScale(unit->scale() * room / span);
+        place();
+    }
+}
+
+// How far the row reaches to the left and right of the score node's origin on the screen, with the
+// score label at its widest text and the unit's shadow, as the node's tilt turns them.
+void ResultScene::measurePanelReach(float scoreWidth) {
+    const eng::Rect score = scoreLabel_->boundingBox(), unit = unitLabel_->boundingBox();
+    const float shadow = 2.5f * D::W() / 320 * unitLabel_->scale();
+    const float minX = score.maxX() - scoreWidth, maxX = std::max(score.maxX(), unit.maxX() + shadow);
+    const float minY = std::min(score.minY(), unit.minY() - shadow),
+                maxY = std::max(score.maxY(), unit.maxY());
+    // A clockwise turn by a (y up) takes (x, y) to x cos a + y sin a across the screen.
+    const float a = scoreNode_->rotation() / 180 * 3.14159265358979f;
+    const float c = std::cos(a), s = std::sin(a);
+    panelLeft_ = std::min(minX * c + minY * s, minX * c + maxY * s);
+    panelRight_ = std::max(maxX * c + minY * s, maxX * c + maxY * s);
+}
+
+// The drift's end: the row's left end a margin in from the left edge, further along its tilt.
+eng::Vec2 ResultScene::driftTarget() const {
+    const eng::Vec2 at = scoreNode_->position();
+    const float x = kPanelMargin - panelLeft_;
+    return {x, at.y + (at.x - x) * tiltSlope(scoreNode_)};
 }
 
 // Moves a tilted node by dx to the right (or left) along its slope, at once.
@@ -269,9 +311,9 @@ void ResultScene::slideAlongTilt(eng::Node* node, float dx) {
 void ResultScene::runStep02() {
     step_ = kStep_SlideIn;
     slideAlongTilt(scoreNode_, -D::W());
-    const float s = scoreLabel_->boundingBox().size.width, u = unitLabel_->boundingBox().size.width;
-    const float slope = tiltSlope(scoreNode_);
-    scoreNode_->runAction(eng::sequence(eng::moveBy(kSlideIn, {-(s + 0.5f * u), (s + 0.4f * u) * slope}),
+    // In along the tilt until the unit's right end stands a margin in from the right edge.
+    const float dx = panelRight_ + kPanelMargin;
+    scoreNode_->runAction(eng::sequence(eng::moveBy(kSlideIn, {-dx, dx * tiltSlope(scoreNode_)}),
                                         eng::delay(kAfterSlideIn), eng::call([this] { runStep03(); })));
     gradeScale_->runAction(eng::moveBy(kSlideIn, {-D::W(), D::W() * tiltSlope(gradeScale_)}));
 }
@@ -279,8 +321,7 @@ void ResultScene::runStep02() {
 void ResultScene::runStep03() {
     step_ = kStep_Count;
     if (gradeLetter_) gradeLetter_->setVisible(true);
-    const eng::Vec2 at = scoreNode_->position();
-    scoreNode_->runAction(eng::moveTo(kDrift, {0, at.y + std::fabs(at.x) * tiltSlope(scoreNode_)}));
+    scoreNode_->runAction(eng::moveTo(kDrift, driftTarget()));
     lightIndex_ = -1;
     lightTime_ = 0;
     countSpeed_ = r::countSpeed(outcome_, shownValue_);
@@ -319,9 +360,8 @@ void ResultScene::showStars(float dt) {
     }
     const bool countDone = r::countReached(outcome_, shownValue_);
     if (countDone) {
-        const eng::Vec2 at = scoreNode_->position();
         scoreNode_->stopAllActions();
-        scoreNode_->runAction(eng::moveTo(kSlowDrift, {0, at.y + std::fabs(at.x) * tiltSlope(scoreNode_)}));
+        scoreNode_->runAction(eng::moveTo(kSlowDrift, driftTarget()));
         if (!newBest_ && r::earnsNewBestShow(outcome_, shownValue_)) {
             newBest_ = true;
             scheduleOnce(&ResultScene::showHighScoreTimer, kNewBestDelay);

@@ -126,6 +126,8 @@ class ResultScene : public eng::Layer {
     void gatedEffect(const char* file);
     void setBackground(const char* picture);
     void buildScorePanel();
+    void measurePanelReach(float scoreWidth);
+    eng::Vec2 driftTarget() const;
     void slideAlongTilt(eng::Node* node, float dx);
     void showGrade(int grade);
     void finishCount();
@@ -154,6 +156,7 @@ class ResultScene : public eng::Layer {
     ResultScoreStandardNode* gradeScale_ = nullptr;
     eng::Sprite* gradeLetter_ = nullptr;
     std::array<eng::Node*, 2> failLines_{};
+    float panelLeft_ = 0, panelRight_ = 0;  // the score row's reach beside its node, in points
 
     // The outcome.
     int step_ = kStep_Waiting;

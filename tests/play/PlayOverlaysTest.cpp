@@ -159,4 +159,19 @@ TEST_F(PlayOverlaysTest, TheCardShowsTheHostsNumberAndMarksTheBest) {
     EXPECT_FLOAT_EQ(eng::AudioEngine::shared().musicVolume(), 0.15f);
 }
 
+TEST_F(PlayOverlaysTest, AStageInNeitherOrderShowsItsOwnNumberOnTheCard) {
+    for (const int stage : {29, 43}) {
+        DataManager::setIntegerForKey(SAVE_KEY_CURRENT_STAGE, stage);
+        GameScene* host = addHost();
+        ASSERT_EQ(host->getDisplayNumber(), 0) << stage;  // no place in a pack
+        host->enterInstruction();
+        step();
+        ASSERT_NE(host->getInstructionLayer(), nullptr);
+        EXPECT_EQ(Utility::getLabelNodeString(host->getInstructionLayer()->numberLabel()),
+                  "关卡 " + std::to_string(stage));
+        host->removeFromParent(true);
+        step();
+    }
+}
+
 }  // namespace

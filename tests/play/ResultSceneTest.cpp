@@ -65,10 +65,10 @@ class ResultSceneTest : public screentest::ScreenTest {
         DataManager::setIntegerForKey(SAVE_KEY_CURRENT_STAGE, 1);
     }
 
-    ResultScene* open(const Play& play) {
+    ResultScene* open(const Play& play, const char* format = "%.f", const char* unit = "分") {
         eng::Scene* next = ResultScene::scene();
         auto* result = static_cast<ResultScene*>(next->children().back());
-        result->resetPassWithScoreAndStar(0, play.previousBest, play.score, 1, "%.f", "分", play.stars,
+        result->resetPassWithScoreAndStar(0, play.previousBest, play.score, 1, format, unit, play.stars,
                                           play.state, play.thresholds, nullptr);
         eng::Director::shared().replaceScene(next);
         step();
@@ -172,6 +172,47 @@ TEST_F(ResultSceneTest, ATapSkipsTheCountToItsEnd) {
     EXPECT_NEAR(result->gradeScale()->pointer()->x(), s.minX() + 0.84f * s.size.width * 0.5f, 0.01);
     EXPECT_NEAR(secondsUntil([&] { return result->step() >= ResultScene::kStep_Ending; }), 0.2, 0.04);
 }
+
+#ifdef JIFFY_PACKAGE_DIR
+// The tilted score and its unit stay whole on the screen from the end of the slide-in, through
+// every value the count passes, to the end of the drift; with the package's own font and faces.
+TEST_F(ResultSceneTest, TheScoreAndItsUnitStayOnTheScreenAtEveryValueOfTheCount) {
+    eng::setPackageRoot(JIFFY_PACKAGE_DIR);
+    struct Case {
+        const char* format;
+        const char* unit;
+        Play play;
+    };
+    const std::vector<Case> cases = {
+        {"%.2f", "秒", {.score = 22.04f, .stars = 3, .thresholds = {30, 13}}},  // counts down from 39.04
+        {"%.2f", "秒", {.score = 117.5f, .stars = 0, .state = GAME_STATUS_PASSED, .thresholds = {30, 13}}},
+        {"%.2f", "秒", {.score = 9.5f, .stars = 6, .thresholds = {19, 8.5f}}},  // down through 10.00
+        {"%.f", "分", {.score = 1073, .stars = 6, .thresholds = {80, 900}}},    // up from 0
+        {"%.f", "毫秒", {.score = 3150, .stars = 0, .state = GAME_STATUS_PASSED, .thresholds = {2800, 1050}}},
+        {"%.1f", "%", {.score = 91, .stars = 6, .thresholds = {80, 91}}},
+        {"%.f", "分", {.score = 9999999, .stars = 6, .thresholds = {80, 900}}},  // shrunk to fit
+    };
+    auto offScreen = [](eng::Node* label) {
+        const eng::Size size = label->contentSize();
+        for (const eng::Vec2 corner :
+             {eng::Vec2{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}})
+            if (const float x = label->convertToWorldSpace(corner).x; x < 0 || x > 320) return x;
+        return 0.0f;
+    };
+    for (const Case& c : cases) {
+        ResultScene* result = open(c.play, c.format, c.unit);
+        ASSERT_GE(secondsUntil([&] { return result->step() == ResultScene::kStep_Count; }), 0)
+            << c.play.score;
+        int checked = 0;
+        for (; result->step() == ResultScene::kStep_Count && checked < 600; ++checked, step()) {
+            const std::string shown = Utility::getLabelNodeString(result->scoreLabel());
+            ASSERT_EQ(offScreen(result->scoreLabel()), 0) << c.play.score << ": the score at " << shown;
+            ASSERT_EQ(offScreen(result->unitLabel()), 0) << c.play.score << ": the unit at " << shown;
+        }
+        EXPECT_GT(checked, 10) << c.play.score;
+    }
+}
+#endif
 
 TEST_F(ResultSceneTest, AStageModePlayWithNoStarFallsIntoTheCageAndOffersRetry) {
     ResultScene* result = open({.score = 20, .stars = 0, .state = GAME_STATUS_PASSED});

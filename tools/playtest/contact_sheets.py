@@ -157,8 +157,14 @@ def shoot_screens(playtest, shots):
     return sorted(taken)
 
 
+# The captions' face: the package's own text face, as ImageMagick's default font may be missing.
+CAPTION_FONT = None
+
+
 def montage(tiles, out, columns, geometry, labels=None):
     command = ["montage"]
+    if CAPTION_FONT:
+        command += ["-font", CAPTION_FONT]
     for i, tile in enumerate(tiles):
         if labels:
             command += ["-label", labels[i]]
@@ -181,6 +187,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=6)
     args = parser.parse_args()
     playtest = os.path.join(args.build, "playtest")
+    global CAPTION_FONT
+    face = os.path.join(args.build, "package", "fonts", "WenQuanYiMicroHei.ttc")
+    CAPTION_FONT = face if os.path.exists(face) else None
     out = os.path.join(args.build, "look")
     shots = os.path.join(out, "shots")
     os.makedirs(shots, exist_ok=True)

@@ -131,15 +131,16 @@ void Stage22::addButtonDecor(eng::Sprite* button, const char* icon, eng::LayerCo
     button->addChild(overlay, 2);
 }
 
-// An orange bar over a blue one in a white frame, its caption to the left and its value to the right.
+// An orange bar over a blue one in the gauge's frame, its caption to the left and its value to the
+// right, both clear of the frame's rim.
 Stage22::Bar Stage22::addBar(float y, const char* caption, const char* value) {
     const float W = D::W(), H = D::H();
     const eng::Vec2 place{0.34f * W, y};
     const eng::Size size{0.38f * W, 0.05f * H};
-    eng::LayerColor* frame = eng::LayerColor::create({255, 255, 255, 255});
-    frame->setContentSize({size.width + 0.01f * W, size.height + 0.01f * W});
-    frame->setPosition(place - eng::Vec2{0.005f * W, 0.005f * W});
-    addChild(frame, 2);
+    eng::Sprite* frame = jiffy::makeSprite("22_gauge.png");
+    frame->setPosition(place + eng::Vec2{size.width / 2, size.height / 2});
+    addChild(frame, 5);
+    const float rim = (frame->contentSize().width - size.width) / 2;
     eng::LayerColor* back = eng::LayerColor::create({kBarBlue.r, kBarBlue.g, kBarBlue.b, 255});
     back->setContentSize(size);
     back->setPosition(place);
@@ -154,12 +155,12 @@ Stage22::Bar Stage22::addBar(float y, const char* caption, const char* value) {
     eng::LabelTTF* title = eng::LabelTTF::create(caption, kFont, 16);
     title->setAnchorPoint({1.1f, 0.1f});
     title->setColor(kCaptionBrown);
-    title->setPosition(place);
+    title->setPosition(place - eng::Vec2{rim, 0});
     addChild(title, 1);
     bar.value = eng::LabelTTF::create(value, kFont, 16);
     bar.value->setAnchorPoint({-0.2f, 0.1f});
     bar.value->setColor(kCaptionBrown);
-    bar.value->setPosition(place + eng::Vec2{size.width, 0});
+    bar.value->setPosition(place + eng::Vec2{size.width + rim, 0});
     addChild(bar.value, 1);
     return bar;
 }

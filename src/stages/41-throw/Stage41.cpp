@@ -63,6 +63,10 @@ void Stage41::initStage() {
     buttonSize_ = static_cast<eng::Node*>(colorButtons->at(colorButtons->size() - 1))->contentSize();
 
     jiffy::addLanePictures(this, -2);
+    // The booth over the lanes: this stage aims at one board and has no lanes to tell apart.
+    eng::Sprite* booth = jiffy::makeSprite("stage41_bg.jpg");
+    booth->setPosition(D::Center());
+    addChild(booth, -1);
     fireButton_ = jiffy::makeSprite("stage41_btn.png");
     fireButton_->setAnchorPoint({1, 0});
     fireButton_->setPosition(W, -0.3f * fireButton_->boundingBox().size.height);

@@ -29,6 +29,7 @@ constexpr float kFailDelay = 0.5f;      // s
 constexpr float kJudgeDelay = 0.2f, kJudgePoll = 0.05f;
 constexpr int kMostRunsInARow = 3;
 // Reversed on purpose: card identity 0 is asked with icon 03.
+constexpr eng::Color3B kPromptRed{240, 67, 58};
 constexpr std::array<const char*, 3> kIcons = {"stage46_icon03.png", "stage46_icon02.png",
                                                "stage46_icon01.png"};
 
@@ -225,7 +226,12 @@ void Stage46::startDetectTouch() {
     icon->setAnchorPoint({0, 0.5f});
     icon->setPosition(0.05f * W, 0);
     quizNode_->addChild(icon, 1);
+    // The teacher asks: the word and the icon in her speech bubble, the word red over its shadow.
+    eng::Sprite* bubble = jiffy::makeSprite("stage46_bubble.png");
+    bubble->setPosition(-0.08f * W, 0);
+    quizNode_->addChild(bubble, 0);
     eng::Node* prompt = jiffy::createShadowedLabel("STAGE_46_QUIZ_WORD", "Arial-BoldMT", 40, 2.5f * W / 320);
+    Utility::setLabelNodeColor(prompt, kPromptRed);
     prompt->setAnchorPoint({1, 0.5f});
     prompt->setPosition(-0.05f * W, 0);
     quizNode_->addChild(prompt, 1);
