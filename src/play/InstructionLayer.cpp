@@ -106,9 +106,8 @@ void InstructionLayer::buildCard(eng::Node* ground) {
     const int stage = host ? host->getStageNumber() : 0;
     addStagePicture(stage);
     // The play host's number as the player knows it; it already counts the second pack's 24. A stage
-    // in neither pack's order has no place to show, and goes by its own number rather than 0.
-    const int place = host ? host->getDisplayNumber() : 0;
-    const int shown = place > 0 ? place : stage;
+    // in neither pack's order (29, 43: no menu opens them) shows 0, as its banner does.
+    const int shown = host ? host->getDisplayNumber() : 0;
     auto* number = eng::LabelTTF::create(fmt::format("关卡 {}", shown), "ArialMT", 42);
     number->setColor(kCardInk);
     number->setPosition(0.3f * card_->contentSize().width, 0.75f * card_->contentSize().height);

@@ -159,7 +159,7 @@ TEST_F(PlayOverlaysTest, TheCardShowsTheHostsNumberAndMarksTheBest) {
     EXPECT_FLOAT_EQ(eng::AudioEngine::shared().musicVolume(), 0.15f);
 }
 
-TEST_F(PlayOverlaysTest, AStageInNeitherOrderShowsItsOwnNumberOnTheCard) {
+TEST_F(PlayOverlaysTest, AStageInNeitherOrderShowsNumberZeroOnTheCardAsOnItsBanner) {
     for (const int stage : {29, 43}) {
         DataManager::setIntegerForKey(SAVE_KEY_CURRENT_STAGE, stage);
         GameScene* host = addHost();
@@ -167,8 +167,7 @@ TEST_F(PlayOverlaysTest, AStageInNeitherOrderShowsItsOwnNumberOnTheCard) {
         host->enterInstruction();
         step();
         ASSERT_NE(host->getInstructionLayer(), nullptr);
-        EXPECT_EQ(Utility::getLabelNodeString(host->getInstructionLayer()->numberLabel()),
-                  "关卡 " + std::to_string(stage));
+        EXPECT_EQ(Utility::getLabelNodeString(host->getInstructionLayer()->numberLabel()), "关卡 0") << stage;
         host->removeFromParent(true);
         step();
     }
