@@ -14,18 +14,39 @@ double approach(double value, double target, double step) {
     return std::max(value - step, target);
 }
 
+bool isOnX(Arrow arrow) {
+    return arrow == Arrow::Left || arrow == Arrow::Right;
+}
+
+double signOf(Arrow arrow) {
+    return arrow == Arrow::Right || arrow == Arrow::Down ? 1 : -1;
+}
+
+constexpr Arrow kArrows[] = {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down};
+
 }  // namespace
 
 void KeyTilt::setArrow(Arrow arrow, bool held) {
-    const bool onX = arrow == Arrow::Left || arrow == Arrow::Right;
-    const double sign = arrow == Arrow::Right || arrow == Arrow::Down ? 1 : -1;
+    const bool onX = isOnX(arrow);
+    const double sign = signOf(arrow);
     double& tap = onX ? tapX_ : tapY_;
     const double reading = onX ? x_ : y_;
-    if (held)
+    double& owed = owed_[int(arrow)];
+    if (held) {
         tap = 0;
-    else if (held_[int(arrow)] && sign * reading < tapLean())
-        tap = sign * tapLean();
+        if (!held_[int(arrow)]) owed = tapLean();
+    } else if (held_[int(arrow)] && owed > 0 && sign * reading < owed) {
+        tap = sign * owed;
+    }
+    if (!held) owed = 0;
     held_[int(arrow)] = held;
+}
+
+void KeyTilt::setGentle(bool gentle) {
+    gentle_ = gentle;
+    for (const Arrow arrow : kArrows)
+        if (held_[int(arrow)] && owed_[int(arrow)] > 0)
+            owed_[int(arrow)] = std::min(owed_[int(arrow)], tapLean());
 }
 
 double KeyTilt::targetX() const {
@@ -48,6 +69,11 @@ bool KeyTilt::advance(double seconds) {
     // A tap's lean, once reached, is paid: the reading goes back to level from here.
     if (tapX_ != 0 && x_ == tapX_) tapX_ = 0;
     if (tapY_ != 0 && y_ == tapY_) tapY_ = 0;
+    // So is a held key's, once the reading has leant as far on its side.
+    for (const Arrow arrow : kArrows) {
+        const double reading = isOnX(arrow) ? x_ : y_;
+        if (held_[int(arrow)] && signOf(arrow) * reading >= owed_[int(arrow)]) owed_[int(arrow)] = 0;
+    }
     return true;
 }
 

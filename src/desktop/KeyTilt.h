@@ -12,7 +12,9 @@ enum class Arrow { Left, Right, Up, Down };
 // arrow lifts the top edge: negative). z keeps the reading at 1 g, face up (negative). A key tapped
 // more briefly than the lean to kTapTilt takes (or to the gentle lean, with Shift) still finishes
 // that lean before going back, so a quick tap jerks the phone as a flick of the wrist would,
-// however short the press.
+// however short the press. A press owes the gentlest of the leans that were in force while it was
+// held, and once the reading has leant that far it owes nothing: letting go of Shift a moment
+// before the arrow ends a gentle slide where it is, instead of jerking the phone to kTapTilt.
 class KeyTilt {
   public:
     static constexpr double kFullTilt = 0.7;      // g
@@ -21,7 +23,7 @@ class KeyTilt {
     static constexpr double kGentleTilt = 0.15;   // g, with Shift held
 
     void setArrow(Arrow arrow, bool held);
-    void setGentle(bool gentle) { gentle_ = gentle; }
+    void setGentle(bool gentle);
     // Moves the reading towards where the held keys point. True when it moved.
     bool advance(double seconds);
     // True when the reading rests where the keys point.
@@ -38,6 +40,7 @@ class KeyTilt {
     double tapLean() const { return gentle_ ? kGentleTilt : kTapTilt; }
 
     bool held_[4] = {false, false, false, false};
+    double owed_[4] = {0, 0, 0, 0};  // g, the least lean a held key's press still has to reach
     bool gentle_ = false;
     double x_ = 0, y_ = 0;
     double tapX_ = 0, tapY_ = 0;  // the lean a short tap still owes, 0 when none

@@ -77,6 +77,27 @@ class CheckTables(unittest.TestCase):
                 with self.assertRaisesRegex(AssetError, message):
                     check_tables.check_asked(folder, os.path.join(folder, "src"))
 
+    def test_a_tilt_stage_tells_the_computer_keys_on_its_card(self):
+        sources = {"stages/16-bone/Stage16.cpp": "setAccelerometerEnabled(true);",
+                   "stages/07-tickle/Stage07.cpp": "setAccelerometerEnabled(false);"}
+        cases = [("every language says", True, None), ("one language lacks it", False, r"JA\.plist: STAGE_16_INTRO")]
+        for name, japanese, message in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                for path, text in sources.items():
+                    os.makedirs(os.path.dirname(os.path.join(folder, "src", path)), exist_ok=True)
+                    with open(os.path.join(folder, "src", path), "w", encoding="utf-8") as out:
+                        out.write(text)
+                for language in check_tables.LANGUAGES:
+                    hint = check_tables.COMPUTER_HINT[language] if japanese or language != "JA" else ""
+                    entries = [("STAGE_16_INTRO", f"Tilt ({hint}: arrows)"), ("STAGE_07_INTRO", "Tap")]
+                    with open(os.path.join(folder, f"{language}.plist"), "w", encoding="utf-8") as out:
+                        out.write(plist(entries))
+                if message is None:
+                    check_tables.check_keyboard_hints(folder, os.path.join(folder, "src"))
+                    continue
+                with self.assertRaisesRegex(AssetError, message):
+                    check_tables.check_keyboard_hints(folder, os.path.join(folder, "src"))
+
 
 if __name__ == "__main__":
     unittest.main()

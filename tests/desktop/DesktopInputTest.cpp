@@ -199,6 +199,62 @@ TEST(KeyTiltTest, ShiftLeansGentlyAtTheSameRate) {
     EXPECT_EQ(tilt.x(), 0);
 }
 
+// The deepest lean of one press, whatever order Shift and the arrow go down and up in: Shift let
+// go a frame before the arrow ends a gentle slide where it is, and a press that had Shift at any
+// moment owes at most the gentle lean. Steps: S/s Shift down/up, A/a the arrow down/up, f one
+// frame, F half a second of frames.
+TEST(KeyTiltTest, ShiftAndTheArrowInAnyOrderLeanNoDeeperThanThePressAsked) {
+    constexpr double frameStep = KeyTilt::kFullTilt / KeyTilt::kRampSeconds / 60;  // g a frame
+    const struct Case {
+        const char* steps;
+        double deepest;
+    } cases[] = {
+        {"SAFsfa", KeyTilt::kGentleTilt + frameStep},   // a gentle slide, Shift let go first
+        {"SAFsa", KeyTilt::kGentleTilt},                // both let go in one frame, Shift first
+        {"AfSFsfa", KeyTilt::kGentleTilt + frameStep},  // Shift pressed a frame late, let go early
+        {"SAsa", KeyTilt::kGentleTilt},                 // a quick gentle tap, Shift up first
+        {"AfSa", KeyTilt::kGentleTilt},                 // a tap that Shift joined
+        {"Aa", KeyTilt::kTapTilt},                      // a plain tap still jerks the phone
+        {"SAFsFa", KeyTilt::kFullTilt},                 // Shift let go on purpose: the full lean
+    };
+    for (const Case& c : cases) {
+        KeyTilt tilt;
+        double deepest = 0;
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                tilt.advance(1.0 / 60);
+                deepest = std::max(deepest, tilt.x());
+            }
+        };
+        for (const char* s = c.steps; *s; ++s) {
+            switch (*s) {
+                case 'S':
+                    tilt.setGentle(true);
+                    break;
+                case 's':
+                    tilt.setGentle(false);
+                    break;
+                case 'A':
+                    tilt.setArrow(Arrow::Right, true);
+                    break;
+                case 'a':
+                    tilt.setArrow(Arrow::Right, false);
+                    break;
+                case 'f':
+                    frames(1);
+                    break;
+                case 'F':
+                    frames(30);
+                    break;
+            }
+        }
+        frames(60);
+        EXPECT_NEAR(deepest, c.deepest, 1e-9) << c.steps;
+        EXPECT_TRUE(tilt.isSettled()) << c.steps;
+        EXPECT_EQ(tilt.x(), 0) << c.steps;
+    }
+}
+
 TEST(PathsTest, SavesFollowXdgAndThePackageIsFoundBesideOrInstalled) {
     EXPECT_EQ(jiffy::desktop::defaultSaveDir("/x/data", "/home/u"), std::filesystem::path("/x/data/jiffy"));
     EXPECT_EQ(jiffy::desktop::defaultSaveDir("", "/home/u"),

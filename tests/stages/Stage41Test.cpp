@@ -67,4 +67,22 @@ TEST_P(Stage41Rules, ScriptEarnsWhatTheRulesSay) {
 }
 INSTANTIATE_TEST_SUITE_P(Stage41, Stage41Rules, ::testing::ValuesIn(kCases), caseName);
 
+// The face starts each round on the bottom edge, two starts of three on the fire button: the face is
+// drawn over the button, and the crosshair over the face.
+TEST(Stage41Look, TheFaceShowsOverTheFireButtonAndUnderTheCrosshair) {
+    const auto session = openStage(41, false);
+    ASSERT_EQ(session->run("begin"), nlohmann::json::object());
+    ASSERT_EQ(session->run("wait 0.1"), nlohmann::json::object());
+    const nlohmann::json look = session->run("look");
+    auto drawnAt = [&](const std::string& picture) {
+        const auto& nodes = look.at("nodes");
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].value("picture", "") == picture) return int(i);
+        ADD_FAILURE() << picture << " is not on screen";
+        return -1;
+    };
+    EXPECT_LT(drawnAt("stage41_btn.png"), drawnAt("stage41_face01.png"));
+    EXPECT_LT(drawnAt("stage41_face01.png"), drawnAt("stage41_target.png"));
+}
+
 }  // namespace

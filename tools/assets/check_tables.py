@@ -1,6 +1,7 @@
 """Checks the language tables: all eight exist, each is a dictionary of key to text, every table
 holds exactly the same keys, no key twice, and every text is non-empty; with --sources, also that
-every key the game's code asks for is in them.
+every key the game's code asks for is in them, and that each stage played by tilting tells on its
+card which keys tilt on a computer.
 
     check_tables.py --tables assets/text [--sources src] [--stamp record.json]
 
@@ -86,6 +87,30 @@ def check_asked(folder, sources):
                 raise AssetError(f"{path}: key {key!r}, which {asker} asks for, is missing")
 
 
+# A stage that reads the tilt is played with the arrow keys on a computer; its introduction says so,
+# in words that start like these in each language.
+TILT_STAGE = "setAccelerometerEnabled(true)"
+COMPUTER_HINT = {"EN": "on a computer", "ZH": "电脑上", "FR": "sur ordinateur", "IT": "al computer",
+                 "DE": "am Computer", "RU": "на компьютере", "KR": "컴퓨터에서는", "JA": "パソコンでは"}
+
+
+def check_keyboard_hints(folder, sources):
+    """Raises AssetError on the first tilt stage whose introduction lacks the computer's keys."""
+    tables = {language: read_table(os.path.join(folder, f"{language}.plist")) for language in LANGUAGES}
+    for stage in sorted(glob.glob(os.path.join(sources, "stages", "[0-9][0-9]-*"))):
+        code = ""
+        for path in sorted(glob.glob(os.path.join(stage, "*.cpp"))):
+            with open(path, encoding="utf-8") as source:
+                code += source.read()
+        if TILT_STAGE not in code:
+            continue
+        key = STAGE_KEYS[1].format(int(os.path.basename(stage)[:2]))
+        for language, entries in tables.items():
+            if COMPUTER_HINT[language] not in entries.get(key, ""):
+                raise AssetError(f"{os.path.join(folder, language + '.plist')}: {key} does not say which keys "
+                                 f"tilt on a computer ('{COMPUTER_HINT[language]}'); {os.path.basename(stage)} reads the tilt")
+
+
 def check_tables(folder):
     """Returns the number of keys every table holds; raises AssetError on the first fault."""
     tables = {}
@@ -114,6 +139,7 @@ def main():
     keys = check_tables(args.tables)
     if args.sources:
         check_asked(args.tables, args.sources)
+        check_keyboard_hints(args.tables, args.sources)
     if args.stamp:
         write_stamp(args.stamp, {"languages": list(LANGUAGES), "keys": keys})
 

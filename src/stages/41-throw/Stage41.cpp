@@ -70,7 +70,9 @@ void Stage41::initStage() {
     fireButton_ = jiffy::makeSprite("stage41_btn.png");
     fireButton_->setAnchorPoint({1, 0});
     fireButton_->setPosition(W, -0.3f * fireButton_->boundingBox().size.height);
-    addChild(fireButton_, 3);
+    // Under the face: the middle and right starts lie on the button, and a face hidden behind it
+    // could not be found at a glance.
+    addChild(fireButton_, 0);
     face_ = jiffy::makeSprite(kFace);
     face_->setPosition(0.5f * face_->contentSize().width, -0.5f * face_->contentSize().height);
     addChild(face_, 1);
