@@ -275,6 +275,8 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 }
 
 void KeyValueStore::put(const std::string& key, Value value) {
+    // The value it already holds: nothing to write (the game sets some keys at every launch).
+    if (const Value* held = find(key); held && *held == value) return;
     if (db_) pending_[key] = value;
     values_[key] = std::move(value);
 }

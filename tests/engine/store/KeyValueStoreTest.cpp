@@ -181,6 +181,30 @@ INSTANTIATE_TEST_SUITE_P(Ways, KeyValueStoreWriteFailure,
                                          FailingWrite{"DiskFull", {.maxPages = 3}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Setting a key to the value it holds writes nothing (a read-only save shows any write); another
+// value, or the same number as another type, still goes to the file.
+TEST(KeyValueStore, TheValueAlreadyHeldIsNotWrittenAgain) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path).ok);
+        writeSample(store);
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, {.readOnly = true}).ok);
+    writeSample(store);
+    EXPECT_TRUE(store.flush());
+    expectSample(store);
+    testing::internal::CaptureStderr();
+    store.setDouble("level", 12);
+    EXPECT_FALSE(store.flush());
+    store.setDouble("level", 12);  // held now, but its write is still owed
+    EXPECT_FALSE(store.flush());
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(KeyValueStore, UnopenableFileKeepsWorkingInMemory) {
     test::TempDir dir;
     KeyValueStore store;
