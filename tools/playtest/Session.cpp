@@ -100,6 +100,8 @@ Session::Session(SessionOptions options)
     if (!start.ok) eng::logLine(eng::LogLevel::Error, "playtest", start.problem);
     if (!start.notice.empty()) eng::logLine(eng::LogLevel::Warning, "playtest", start.notice);
     eng::Director::shared().setFramePixels(640, 1066);
+    // Most runs take no picture: sizes are all the game reads, until a shot draws.
+    eng::TextureCache::shared().setDecodeOnDemand(!options_.decodePictures);
     addCommands();
 }
 
