@@ -36,7 +36,9 @@ RuntimeStart startRuntime(const RuntimeConfig& config) {
         start.problem = "cannot use the save folder " + config.saveDir;
         return start;
     }
-    const auto opened = KeyValueStore::shared().open(files.getWritablePath() + kSaveFile);
+    KeyValueStore::OpenOptions saveOptions;
+    saveOptions.synced = !config.throwawaySave;
+    const auto opened = KeyValueStore::shared().open(files.getWritablePath() + kSaveFile, saveOptions);
     if (!opened.ok || !opened.setAsidePath.empty()) start.notice = opened.message;
 
     if (config.silent)

@@ -77,7 +77,8 @@ int checkIntact(sqlite3* db) {
 }
 
 int prepareSchema(sqlite3* db, const KeyValueStore::OpenOptions& options) {
-    if (int code = execute(db, "PRAGMA synchronous=FULL"); code != SQLITE_OK) return code;
+    const char* synchronous = options.synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
+    if (int code = execute(db, synchronous); code != SQLITE_OK) return code;
     if (options.readOnly) return SQLITE_OK;
     if (int code = execute(db, "PRAGMA journal_mode=DELETE"); code != SQLITE_OK) return code;
     if (options.maxPages > 0) {
