@@ -7,6 +7,7 @@ growing. Prints "name value" lines: the size after the first and the last play, 
 the slope of a straight line fitted to the second half of the plays, in MB a play.
 
 Usage: memory_plays.py --playtest build/playtest --players tools/playtest/players [--plays 100]
+                       [--table FILE]   (every play's stage and size)
 """
 
 import argparse
@@ -40,6 +41,7 @@ def main():
     parser.add_argument("--playtest", required=True)
     parser.add_argument("--players", required=True)
     parser.add_argument("--plays", type=int, default=100)
+    parser.add_argument("--table")
     args = parser.parse_args()
     stages = sorted(int(re.search(r"Stage0*(\d+)Player", path).group(1))
                     for path in glob.glob(os.path.join(args.players, "Stage*Player.cpp")))
@@ -51,17 +53,24 @@ def main():
         game.stdin.flush()
         return json.loads(game.stdout.readline())
 
-    sizes, outcomes = [], {}
+    sizes, played, ends, outcomes = [], [], [], {}
     try:
         ask("launch")
         for play in range(args.plays):
-            ask(f"open stage {stages[play % len(stages)]}")
+            played.append(stages[play % len(stages)])
+            ask(f"open stage {played[-1]}")
             outcome = ask("play expert").get("outcome", "?")
             outcomes[outcome] = outcomes.get(outcome, 0) + 1
+            ends.append(outcome)
             sizes.append(rss_mb(game.pid))
     finally:
         game.stdin.close()
         game.wait()
+    if args.table:
+        with open(args.table, "w") as table:
+            table.write("play stage outcome rss_mb\n")
+            for play, (stage, end, size) in enumerate(zip(played, ends, sizes), 1):
+                table.write(f"{play:4} {stage:5} {end:7} {size:7.1f}\n")
     half = sizes[len(sizes) // 2:]
     print(f"plays {len(sizes)}")
     print(f"first_mb {sizes[0]:.1f}\nlast_mb {sizes[-1]:.1f}\npeak_mb {max(sizes):.1f}")
