@@ -23,7 +23,9 @@ std::chrono::steady_clock::time_point now() {
 }  // namespace
 
 DesktopLoop::DesktopLoop(Window& window, DesktopHost& host)
-    : window_(window), host_(host), input_(Director::shared().input()), frame_(window.sdlRenderer()) {}
+    : window_(window), host_(host), input_(Director::shared().input()), frame_(window.sdlRenderer()) {
+    eng::Texture::setUploadTarget(window.sdlRenderer());  // preloaded pictures upload as they arrive
+}
 
 int DesktopLoop::run() {
     syncFrameSize();

@@ -97,6 +97,7 @@ JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_init(JNIEnv* en
                                                                       jstring saveDir) {
     Front& f = front();
     f.canvas = eng::Canvas::offscreen(int(width), int(height));
+    eng::Texture::setUploadTarget(f.canvas ? f.canvas->sdlRenderer() : nullptr);
     eng::Director::shared().setFramePixels(int(width), int(height));
     if (f.started) return JNI_TRUE;
     eng::RuntimeConfig config;

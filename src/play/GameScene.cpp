@@ -42,6 +42,11 @@ constexpr int kFirstLineIndex = 2;  // the banner's lines come after its picture
 // verdicts, the instant fail and the pause overlay. The demonstration's are added once the stage
 // says which it shows.
 constexpr std::array kPlaySheets = {"00_play", "00_countin", "00_verdicts", "00_instant", "00_overlays"};
+// Pictures of other sheets that a play shows first at some moment of its own: the verdicts and
+// penalties of stage 9's sheet that many stages show mid-round, and the backdrop that the step
+// ending the play shows under the result.
+constexpr std::array kSharedPictures = {"09_fraction01.png", "09_fraction02.png", "09_fraction03.png",
+                                        "09_fraction04.png", "09_fraction05.png", "FBrank_bg.jpg"};
 
 // Decodes on the loading thread, while the banner and the card show, what a play would otherwise
 // decode inside its steps the first time it shows it: its stage's sheet and the shared ones.
@@ -58,6 +63,7 @@ void preloadPicturesOfStage(int stage) {
         const bool shared = std::find(kPlaySheets.begin(), kPlaySheets.end(), sheet) != kPlaySheets.end();
         if (shared || sheet.starts_with(prefix)) names.insert(names.end(), pictures.begin(), pictures.end());
     }
+    names.insert(names.end(), kSharedPictures.begin(), kSharedPictures.end());
     preloadPictures(names);
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <thread>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "DrawingFixture.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
@@ -233,6 +236,84 @@ TEST_F(Drawing, PreloadedPicturesArriveWithoutBeingAskedFor) {
     cache.waitForLoads();
     steps(1);
     EXPECT_EQ(events.missing, std::vector<std::string>{"absent.png"});
+}
+
+// Sizes from the header alone, for the kinds of file the package holds; anything else reads none.
+TEST_F(Drawing, PictureSizesReadFromHeaders) {
+    writePicture("wide.png", 37, 5, [](int x, int) { return Rgba{x, 0, 0, 255}; });
+    const auto png = eng::Image::readSize((root / "pictures" / "wide.png").string());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 37);
+    EXPECT_EQ(png->height, 5);
+    const std::string jpeg = (root / "pictures" / "photo.jpg").string();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 23, 41, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(IMG_SaveJPG(surface, jpeg.c_str(), 80), 0);
+    SDL_FreeSurface(surface);
+    const auto jpg = eng::Image::readSize(jpeg);
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(jpg->width, 23);
+    EXPECT_EQ(jpg->height, 41);
+    const std::pair<const char*, std::string> unreadable[] = {
+        {"empty.png", ""},
+        {"short.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0"},
+        {"text.png", "not a picture at all, only words"},
+        {"cut.jpg", "\xff\xd8\xff\xe0\0\x10JFIF"},
+        {"zero.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\0\0\0\0\x05", 24)},
+    };
+    for (const auto& [name, bytes] : unreadable) {
+        std::ofstream(root / "pictures" / name, std::ios::binary) << bytes;
+        EXPECT_FALSE(eng::Image::readSize((root / "pictures" / name).string())) << name;
+    }
+    EXPECT_FALSE(eng::Image::readSize((root / "pictures" / "absent.png").string()));
+}
+
+// Decoding on demand, the cache knows each picture's size at once, however it was asked for, and
+// reports the same missing ones; the first draw decodes the pixels and shows what eager decoding
+// shows.
+TEST_F(Drawing, PicturesDecodedOnDemandDrawLikeDecodedOnes) {
+    writeQuadrants("quad.png");
+    writePicture("bar.png", 30, 4, [](int, int) { return Rgba{0, 255, 0, 255}; });
+    auto& cache = eng::TextureCache::shared();
+    auto shown = [&] {
+        eng::Sprite* sprite = eng::Sprite::create("quad.png");
+        sprite->setPosition(100, 100);
+        sprite->setScale(4);
+        scene->addChild(sprite);
+        const eng::Image image = frame();
+        sprite->removeFromParent();
+        std::vector<int> seen;
+        for (const auto& [x, y] : {std::pair{90, 110}, {110, 110}, {90, 90}, {110, 90}, {100, 130}}) {
+            const Rgba c = at(image, float(x), float(y));
+            seen.insert(seen.end(), {c.r, c.g, c.b, c.a});
+        }
+        return seen;
+    };
+    const std::vector<int> eager = shown();
+    cache.removeAllTextures();
+    struct OnDemand {
+        OnDemand() { eng::TextureCache::shared().setDecodeOnDemand(true); }
+        ~OnDemand() { eng::TextureCache::shared().setDecodeOnDemand(false); }
+    } onDemand;
+    eng::Texture* quad = cache.addImage("quad-zh-mdpi.png");
+    ASSERT_NE(quad, nullptr);
+    EXPECT_FALSE(quad->hasPixels());
+    EXPECT_EQ(quad->contentSize(), (eng::Size{10, 10}));
+    cache.preload({"bar.png", "absent.png"});
+    cache.waitForLoads();
+    EXPECT_EQ(cache.textureForKey("bar.png"), nullptr);  // delivered in a step, as always
+    steps(1);
+    eng::Texture* bar = cache.textureForKey("bar.png");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->hasPixels());
+    EXPECT_EQ(bar->pixelsWide(), 30);
+    EXPECT_EQ(bar->pixelsHigh(), 4);
+    EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(events.missing, (std::vector<std::string>{"absent.png", "nowhere.png"}));
+    EXPECT_EQ(shown(), eager);
+    EXPECT_TRUE(quad->hasPixels());
+    EXPECT_FALSE(bar->hasPixels());  // never drawn
+    EXPECT_EQ(bar->image().pixel(29, 3)[1], 255);
 }
 
 TEST_F(Drawing, ProgressTimerShowsItsShare) {

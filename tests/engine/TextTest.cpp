@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -152,6 +153,48 @@ TEST_F(Labels, SystemFontLabelsWrapResizeAndFindAFace) {
     score->setString("");
     EXPECT_EQ(score->contentSize(), (eng::Size{}));
     EXPECT_TRUE(events.missing.empty());
+}
+
+// A label renders its glyphs when they are first needed, once for each text; a text that comes
+// back is not rendered again, and a change of style renders anew.
+TEST_F(Labels, SystemFontLabelsRenderWhenNeededAndKeepRecentTexts) {
+    if (!linkSystemFonts()) GTEST_SKIP() << "no WenQuanYi Micro Hei on this machine";
+    eng::LabelTTF* label = eng::LabelTTF::create("1 伏特", "Arial", 20);
+    eng::Texture* first = label->texture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(label->texture(), first);
+    label->setString("22 伏特");
+    EXPECT_NEAR(label->contentSize().width * 2, label->texture()->pixelsWide(), 1);  // size at once
+    eng::Texture* second = label->texture();
+    EXPECT_NE(second, first);
+    EXPECT_GT(second->pixelsWide(), first->pixelsWide());
+    label->setString("1 伏特");
+    EXPECT_EQ(label->texture(), first);  // kept
+    for (int volts = 0; volts < 8; ++volts) {
+        label->setString(std::to_string(volts));
+        EXPECT_GT(litPixels(label->texture()), 20) << volts;
+    }
+    label->setString("1 伏特");
+    EXPECT_NE(label->texture(), first);  // long pushed out by the newer texts
+    eng::Texture* small = label->texture();
+    label->setFontSize(40);
+    ASSERT_NE(label->texture(), nullptr);
+    EXPECT_GT(label->texture()->pixelsWide(), small->pixelsWide() * 3 / 2);
+    label->setString("");
+    EXPECT_EQ(label->texture(), nullptr);
+
+    // Drawn, the label shows its newest text.
+    scene->addChild(eng::LayerColor::create({0, 0, 0, 255}));
+    eng::LabelTTF* shown = eng::LabelTTF::create("一", "Arial", 40);
+    shown->setPosition(160, 266);
+    scene->addChild(shown);
+    shown->setString("一二三");
+    const eng::Image image = frame();
+    // The first of the three ideographs lies left of where the one alone would be (140 to 180).
+    int lit = 0;
+    for (float x = 102; x < 138; x += 1)
+        for (float y = 236; y < 296; y += 1) lit += at(image, x, y).r > 128;
+    EXPECT_GT(lit, 20);
 }
 
 TEST_F(Labels, MenuActivatesOnUpInsideOnly) {

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     }
     const int steps = argc > 2 ? std::max(100, std::stoi(argv[2])) : 3000;
     const auto saves = std::filesystem::temp_directory_path() / "jiffy-bench-saves";
-    const auto start = eng::startRuntime({argv[1], saves.string(), /*silent=*/true, /*offline=*/true});
+    const auto start = eng::startRuntime(
+        {argv[1], saves.string(), /*silent=*/true, /*offline=*/true, /*throwawaySave=*/false});
     if (!start.ok) {
         std::fputs(fmt::format("frame_bench: {}\n", start.problem).c_str(), stderr);
         return 1;

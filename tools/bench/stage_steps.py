@@ -2,7 +2,8 @@
 """Plays every stage that has a player with expert, from the banner to the result, and measures
 the processor time of its steps (wall time stretches with whatever else the machine runs): the 99th percentile of all of them (banner, card, rounds, result), the worst of a live
 round (demonstration to the last verdict), the worst of all, and how fast the play ran against
-real time. Prints "name value" lines, the worst stage of each figure named after it, and writes
+real time. The step figures come from a play that decodes every picture as the game does
+(--decode-pictures); the speed from a second, plain play, as the robustness runs play. Prints "name value" lines, the worst stage of each figure named after it, and writes
 the table of every stage to --table.
 
 Usage: stage_steps.py --playtest build/playtest --players tools/playtest/players [--table FILE]
@@ -17,15 +18,20 @@ import subprocess
 import time
 
 
-def play(playtest, stage):
+def run(playtest, stage, options):
     commands = f"launch\nopen stage {stage}\nstats\nplay expert\nstats\n"
     started = time.monotonic()
-    done = subprocess.run([playtest], input=commands, capture_output=True, text=True, check=False)
+    done = subprocess.run([playtest, *options], input=commands, capture_output=True, text=True, check=False)
     took = time.monotonic() - started
     answers = [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
-    outcome, stats = answers[-2], answers[-1]
+    return answers[-2], answers[-1], took
+
+
+def play(playtest, stage):
+    outcome, stats, _ = run(playtest, stage, ["--decode-pictures"])
+    plain, _, took = run(playtest, stage, [])
     return {"stage": stage, "outcome": outcome.get("outcome", "?"), "seconds": outcome.get("seconds", 0),
-            "speed": outcome.get("seconds", 0) / took if took > 0 else 0,
+            "speed": plain.get("seconds", 0) / took if took > 0 else 0,
             "p99": stats.get("p99_step_cpu_ms", 0), "live": stats.get("worst_live_step_cpu_ms", 0),
             "worst": stats.get("worst_step_cpu_ms", 0), "live_wall": stats.get("worst_live_step_ms", 0),
             "load_wait": stats.get("load_wait_ms", 0)}

@@ -95,11 +95,15 @@ Session::Session(SessionOptions options)
     jiffy::HostBridge::install(&host_);
     setAlertProbe([this] { return host_.openAlert(); });
     eng::Random::shared().seed(options_.seed);
+    // A save folder of its own is removed at the end: its writes need not wait for the disk.
     const auto start = eng::startRuntime({options_.packageDir.empty() ? packageDir() : options_.packageDir,
-                                          saveDir, /*silent=*/true, /*offline=*/true});
+                                          saveDir, /*silent=*/true, /*offline=*/true,
+                                          /*throwawaySave=*/!tempDir_.empty()});
     if (!start.ok) eng::logLine(eng::LogLevel::Error, "playtest", start.problem);
     if (!start.notice.empty()) eng::logLine(eng::LogLevel::Warning, "playtest", start.notice);
     eng::Director::shared().setFramePixels(640, 1066);
+    // Most runs take no picture: sizes are all the game reads, until a shot draws.
+    eng::TextureCache::shared().setDecodeOnDemand(!options_.decodePictures);
     addCommands();
 }
 

@@ -20,6 +20,9 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     bool window = false;
     std::string packageDir;  // empty: the package beside the program
+    // Decode every picture when it loads, as the game does, instead of when a shot first draws it
+    // (memory measurements).
+    bool decodePictures = false;
 };
 
 // One run of the game on a virtual clock. Each command line gets one JSON answer.

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     app.add_option("--save", options.saveDir, "Folder of the saved state (default: a new temporary one)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_flag("--window", options.window, "Show the play in real time");
+    app.add_flag("--decode-pictures", options.decodePictures,
+                 "Decode every picture when it loads, as the game does (default: when a shot draws it)");
     app.add_option("FILE", file, "Commands to run (default: standard input)");
     CLI11_PARSE(app, argc, argv);
 

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/director/Director.h"
@@ -16,6 +20,17 @@ namespace eng {
 namespace {
 constexpr const char* kSaveFile = "save.sqlite";
 bool httpHooked = false;
+
+// Pictures come and go by the megabyte. After the first such block is freed, glibc raises the size
+// from which it maps blocks of their own, so later pictures live in the heap, whose freed middle
+// is seldom given back: over a hundred plays the game grew by more than it holds. A fixed
+// threshold keeps every block of a picture's size in a mapping of its own, returned when freed.
+void returnFreedPicturesToTheSystem() {
+#if defined(__GLIBC__)
+    constexpr int kOwnMappingFrom = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
+}
 }  // namespace
 
 bool isPackageDir(const std::string& dir) {
@@ -25,6 +40,7 @@ bool isPackageDir(const std::string& dir) {
 }
 
 RuntimeStart startRuntime(const RuntimeConfig& config) {
+    returnFreedPicturesToTheSystem();
     RuntimeStart start;
     if (!isPackageDir(config.packageRoot)) {
         start.problem = "no asset package at " + config.packageRoot;
@@ -36,7 +52,9 @@ RuntimeStart startRuntime(const RuntimeConfig& config) {
         start.problem = "cannot use the save folder " + config.saveDir;
         return start;
     }
-    const auto opened = KeyValueStore::shared().open(files.getWritablePath() + kSaveFile);
+    KeyValueStore::OpenOptions saveOptions;
+    saveOptions.synced = !config.throwawaySave;
+    const auto opened = KeyValueStore::shared().open(files.getWritablePath() + kSaveFile, saveOptions);
     if (!opened.ok || !opened.setAsidePath.empty()) start.notice = opened.message;
 
     if (config.silent)

@@ -6,10 +6,11 @@ namespace eng {
 
 // What a front tells the engine before the game launches.
 struct RuntimeConfig {
-    std::string packageRoot;  // the asset package folder (holds package.json)
-    std::string saveDir;      // the writable folder: the saved state and caches live here
-    bool silent = false;      // no sound device wanted (playtest, tests)
-    bool offline = false;     // no request leaves the machine (playtest)
+    std::string packageRoot;     // the asset package folder (holds package.json)
+    std::string saveDir;         // the writable folder: the saved state and caches live here
+    bool silent = false;         // no sound device wanted (playtest, tests)
+    bool offline = false;        // no request leaves the machine (playtest)
+    bool throwawaySave = false;  // the save folder goes at the end: no waiting for the disk (playtest)
 };
 
 struct RuntimeStart {

@@ -59,6 +59,64 @@ std::optional<Image> Image::load(const std::string& path) {
     return decode(bytes);
 }
 
+namespace {
+
+// Sides beyond this are not pictures of ours; such a header is not trusted.
+constexpr std::uint32_t kLargestSide = 1 << 16;
+
+int bigEndian(const std::uint8_t* p, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = (value << 8) | p[i];
+    return value > kLargestSide ? 0 : int(value);
+}
+
+// JPEG: the first start-of-frame segment holds the size; markers before it are skipped by length.
+std::optional<Image::PixelSize> jpegSize(std::ifstream& in) {
+    std::uint8_t head[4];
+    for (int segments = 0; segments < 256; ++segments) {
+        if (!in.read(reinterpret_cast<char*>(head), 2) || head[0] != 0xFF) return std::nullopt;
+        const std::uint8_t marker = head[1];
+        if (marker == 0xFF) {  // fill byte
+            in.seekg(-1, std::ios::cur);
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
+        if (!in.read(reinterpret_cast<char*>(head), 2)) return std::nullopt;
+        const int length = bigEndian(head, 2);
+        if (length < 2) return std::nullopt;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            std::uint8_t sof[5];
+            if (length < 7 || !in.read(reinterpret_cast<char*>(sof), 5)) return std::nullopt;
+            const Image::PixelSize size{bigEndian(sof + 3, 2), bigEndian(sof + 1, 2)};
+            if (size.width <= 0 || size.height <= 0) return std::nullopt;
+            return size;
+        }
+        in.seekg(length - 2, std::ios::cur);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Image::PixelSize> Image::readSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint8_t head[24];
+    if (!in.read(reinterpret_cast<char*>(head), 2)) return std::nullopt;
+    if (head[0] == 0xFF && head[1] == 0xD8) {
+        in.seekg(0);
+        return jpegSize(in);
+    }
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!in.read(reinterpret_cast<char*>(head) + 2, 22) || std::memcmp(head, kPng, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const PixelSize size{bigEndian(head + 16, 4), bigEndian(head + 20, 4)};
+    if (size.width <= 0 || size.height <= 0) return std::nullopt;
+    return size;
+}
+
 bool Image::savePng(const std::string& path, Channels channels) const {
     initDecoders();
     if (empty()) return false;

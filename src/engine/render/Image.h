@@ -17,6 +17,12 @@ class Image {
     // PNG or JPEG (anything SDL_image reads). Empty on failure, which is logged.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     static std::optional<Image> load(const std::string& path);
+    // Width and height in pixels of a PNG or JPEG file, from its header alone; empty for anything
+    // else or a header that does not read.
+    struct PixelSize {
+        int width = 0, height = 0;
+    };
+    static std::optional<PixelSize> readSize(const std::string& path);
     // Writes a PNG, with its alpha channel or as three colour channels only (alpha dropped). False
     // on failure (logged).
     enum class Channels { Rgba, Rgb };

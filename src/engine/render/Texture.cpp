@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Log.h"
+
 namespace eng {
 
 namespace {
@@ -18,6 +20,8 @@ std::vector<Texture*>& liveTextures() {
     static auto* live = new std::vector<Texture*>;
     return *live;
 }
+
+SDL_Renderer* uploadTarget = nullptr;
 
 bool endsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -39,6 +43,29 @@ Texture::Texture(Image image, float pixelsPerPoint, std::string name)
       pixelsPerPoint_(pixelsPerPoint > 0 ? pixelsPerPoint : 1),
       name_(std::move(name)) {
     image_.bleedEdges();
+    width_ = image_.width();
+    height_ = image_.height();
+}
+
+Texture::Texture(int pixelsWide, int pixelsHigh, std::string path, float pixelsPerPoint, std::string name)
+    : pendingPath_(std::move(path)),
+      width_(std::max(0, pixelsWide)),
+      height_(std::max(0, pixelsHigh)),
+      pixelsPerPoint_(pixelsPerPoint > 0 ? pixelsPerPoint : 1),
+      name_(std::move(name)) {}
+
+const Image& Texture::image() const {
+    if (pendingPath_.empty()) return image_;
+    std::optional<Image> decoded = Image::load(pendingPath_);
+    if (decoded && decoded->width() == width_ && decoded->height() == height_) {
+        image_ = std::move(*decoded);
+    } else {
+        logLine(LogLevel::Warning, "texture", "cannot decode " + pendingPath_ + " at its listed size");
+        image_ = Image(width_, height_);
+    }
+    image_.bleedEdges();
+    pendingPath_.clear();
+    return image_;
 }
 
 Texture::~Texture() {
@@ -57,10 +84,11 @@ void Texture::dropSdlTexture() {
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (sdlTexture_ && madeFor_ == renderer) return sdlTexture_;
     dropSdlTexture();
+    const Image& pixels = image();
     SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                           pixelsWide(), pixelsHigh());
     if (!made) return nullptr;
-    SDL_UpdateTexture(made, nullptr, image_.data(), image_.pitch());
+    SDL_UpdateTexture(made, nullptr, pixels.data(), pixels.pitch());
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     sdlTexture_ = made;
@@ -70,9 +98,18 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
 }
 
 void Texture::forgetRenderer(SDL_Renderer* renderer) {
+    if (uploadTarget == renderer) uploadTarget = nullptr;
     const std::vector<Texture*> live = liveTextures();
     for (Texture* texture : live)
         if (texture->madeFor_ == renderer) texture->dropSdlTexture();
+}
+
+void Texture::setUploadTarget(SDL_Renderer* renderer) {
+    uploadTarget = renderer;
+}
+
+void Texture::uploadAhead() {
+    if (uploadTarget) sdlTexture(uploadTarget);
 }
 
 std::string stripPictureSuffix(const std::string& fileName) {

@@ -47,6 +47,9 @@ TextureCache::~TextureCache() {
 Texture* TextureCache::addImage(const std::string& fileName) {
     const Located found = locate(fileName);
     if (Texture* loaded = textureForKey(found.key)) return loaded;
+    if (decodeOnDemand_ && found.file)
+        if (const auto size = Image::readSize(found.file.path))
+            return addDeferred(found.key, found.file.path, *size, pixelsPerPointOf(found.file));
     std::optional<Image> image = takeDecoded(found.key);
     if (!image && found.file) image = Image::load(found.file.path);
     if (!image) {
@@ -58,6 +61,13 @@ Texture* TextureCache::addImage(const std::string& fileName) {
 
 Texture* TextureCache::addImage(Image image, const std::string& key, float pixelsPerPoint) {
     Texture* texture = Texture::create(std::move(image), pixelsPerPoint, key);
+    if (texture) textures_[key] = texture;
+    return texture;
+}
+
+Texture* TextureCache::addDeferred(const std::string& key, const std::string& path, Image::PixelSize size,
+                                   float pixelsPerPoint) {
+    Texture* texture = Texture::createDeferred(size.width, size.height, path, pixelsPerPoint, key);
     if (texture) textures_[key] = texture;
     return texture;
 }
@@ -122,8 +132,10 @@ void TextureCache::workerLoop() {
         Request request = std::move(waiting_.front());
         waiting_.pop_front();
         ++decoding_;
+        const bool sizeOnly = decodeOnDemand_;
         lock.unlock();
-        if (!request.path.empty()) request.image = Image::load(request.path);
+        if (sizeOnly && !request.path.empty()) request.size = Image::readSize(request.path);
+        if (!request.size && !request.path.empty()) request.image = Image::load(request.path);
         if (request.image) request.image->bleedEdges();
         lock.lock();
         finished_.push_back(std::move(request));
@@ -140,9 +152,13 @@ void TextureCache::deliverFinished() {
     }
     for (Request& request : ready) {
         Texture* texture = textureForKey(request.key);
-        if (!texture && request.image)
-            texture = addImage(std::move(*request.image), request.key,
-                               request.inPackage ? packagePixelsPerPoint() : 1);
+        const float pixelsPerPoint = request.inPackage ? packagePixelsPerPoint() : 1;
+        const bool made = !texture && (request.image || request.size);
+        if (!texture && request.size)
+            texture = addDeferred(request.key, request.path, *request.size, pixelsPerPoint);
+        else if (!texture && request.image)
+            texture = addImage(std::move(*request.image), request.key, pixelsPerPoint);
+        if (made && texture) texture->uploadAhead();
         if (!texture) reportEvent(EventKind::Missing, request.key);
         if (request.done) request.done(texture);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -24,6 +25,9 @@ namespace eng {
 //   a later director step, never inside the call itself.
 // - preload decodes pictures on the worker ahead of their first use and keeps them, so that the
 //   step that first shows one decodes nothing; addImage of a name still on its way decodes it at once.
+// - With decodeOnDemand, pictures read only their size when loaded and decode their pixels the
+//   first time something draws them or reads them (Texture::image): for a front that draws
+//   nothing most of the time. What is found, missing, delivered and when stays the same.
 // - Nodes hold their textures by reference, so removing or purging never harms a live node: the
 //   texture lives on until its last user lets go; only the cache forgets it.
 class TextureCache {
@@ -48,19 +52,24 @@ class TextureCache {
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
+    void setDecodeOnDemand(bool onDemand) { decodeOnDemand_ = onDemand; }
 
   private:
     struct Request {
         std::string key, path;
         bool inPackage = false;
         std::function<void(Texture*)> done;
-        std::optional<Image> image;  // set by the worker
+        std::optional<Image> image;            // set by the worker
+        std::optional<Image::PixelSize> size;  // set instead, decoding on demand
     };
     TextureCache() = default;
     void startWorker();
     void workerLoop();
     void deliverFinished();
     std::optional<Image> takeDecoded(const std::string& key);
+    // A texture for the file whose pixels wait until first use; null if its size does not read.
+    Texture* addDeferred(const std::string& key, const std::string& path, Image::PixelSize size,
+                         float pixelsPerPoint);
 
     std::map<std::string, Ref<Texture>> textures_;
 
@@ -72,6 +81,7 @@ class TextureCache {
     std::thread worker_;
     bool stopping_ = false;
     bool hooked_ = false;
+    std::atomic<bool> decodeOnDemand_ = false;
 };
 
 }  // namespace eng

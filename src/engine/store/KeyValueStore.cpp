@@ -77,7 +77,8 @@ int checkIntact(sqlite3* db) {
 }
 
 int prepareSchema(sqlite3* db, const KeyValueStore::OpenOptions& options) {
-    if (int code = execute(db, "PRAGMA synchronous=FULL"); code != SQLITE_OK) return code;
+    const char* synchronous = options.synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
+    if (int code = execute(db, synchronous); code != SQLITE_OK) return code;
     if (options.readOnly) return SQLITE_OK;
     if (int code = execute(db, "PRAGMA journal_mode=DELETE"); code != SQLITE_OK) return code;
     if (options.maxPages > 0) {
@@ -275,6 +276,8 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 }
 
 void KeyValueStore::put(const std::string& key, Value value) {
+    // The value it already holds: nothing to write (the game sets some keys at every launch).
+    if (const Value* held = find(key); held && *held == value) return;
     if (db_) pending_[key] = value;
     values_[key] = std::move(value);
 }

@@ -37,6 +37,9 @@ class KeyValueStore {
     struct OpenOptions {
         bool readOnly = false;
         std::int64_t maxPages = 0;  // 0: no limit; otherwise the file cannot grow beyond this many pages
+        // False for a save thrown away at the end: writes are handed to the system without waiting
+        // for the disk. Still whole if the program is killed; not if the machine goes down.
+        bool synced = true;
     };
 
     KeyValueStore() = default;

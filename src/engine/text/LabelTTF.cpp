@@ -65,43 +65,50 @@ LabelTTF::LabelTTF(std::string text, std::string fontName, float fontSize, Size 
 }
 
 bool LabelTTF::init() {
-    render();
+    layout();
     return true;
 }
 
 void LabelTTF::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    render();
+    layout();
 }
 
 void LabelTTF::setFontName(const std::string& name) {
     fontName_ = name;
-    render();
+    restyle();
 }
 
 void LabelTTF::setFontSize(float points) {
     fontSize_ = points;
-    render();
+    restyle();
 }
 
 void LabelTTF::setDimensions(Size dimensions) {
     dimensions_ = dimensions;
-    render();
+    restyle();
 }
 
 void LabelTTF::setHorizontalAlignment(TextAlignment alignment) {
     hAlign_ = alignment;
-    render();
+    restyle();
 }
 
 void LabelTTF::setVerticalAlignment(VerticalAlignment alignment) {
     vAlign_ = alignment;
-    render();
+    restyle();
 }
 
-void LabelTTF::render() {
+void LabelTTF::restyle() {
+    recent_.clear();
+    layout();
+}
+
+void LabelTTF::layout() {
     texture_.reset();
+    rendered_ = false;
+    layout_ = {};
     lineCount_ = 0;
     const float ppp = packagePixelsPerPoint();
     const std::u32string text = decodeUtf8(text_);
@@ -111,7 +118,7 @@ void LabelTTF::render() {
         setContentSize(dimensions_.width > 0 ? dimensions_ : Size{});
         return;
     }
-    const std::vector<std::u32string> lines =
+    std::vector<std::u32string> lines =
         breakLines(text, dimensions_.width * ppp, [face](std::u32string_view s) { return measure(face, s); });
     lineCount_ = int(lines.size());
     const int lineSkip = TTF_FontLineSkip(face);
@@ -123,28 +130,50 @@ void LabelTTF::render() {
     const int height = dimensions_.height > 0 ? int(std::ceil(dimensions_.height * ppp)) : textHeight;
     setContentSize({float(width) / ppp, float(height) / ppp});
     if (width <= 0 || height <= 0) return;
+    layout_ = {face, std::move(lines), width, height, lineSkip};
+}
 
+Texture* LabelTTF::texture() const {
+    if (!rendered_) {
+        rendered_ = true;
+        texture_ = rasterise();
+    }
+    return texture_;
+}
+
+Texture* LabelTTF::rasterise() const {
+    constexpr std::size_t kKept = 4;
+    if (!layout_.face) return nullptr;
+    for (const auto& [text, texture] : recent_)
+        if (text == text_) return texture;
+    auto* face = static_cast<TTF_Font*>(layout_.face);
+    const int width = layout_.width, height = layout_.height;
     Image image(width, height);
-    const int spareY = height - textHeight;
+    const int spareY = height - layout_.lineSkip * int(layout_.lines.size());
     int top = vAlign_ == VerticalAlignment::Top      ? 0
               : vAlign_ == VerticalAlignment::Center ? spareY / 2
                                                      : spareY;
-    for (const auto& line : lines) {
+    for (const auto& line : layout_.lines) {
         const int spareX = width - int(measure(face, line));
         const int left = hAlign_ == TextAlignment::Left     ? 0
                          : hAlign_ == TextAlignment::Center ? spareX / 2
                                                             : spareX;
         blitLine(face, line, image, left, top);
-        top += lineSkip;
+        top += layout_.lineSkip;
     }
-    texture_ = Texture::create(std::move(image), ppp, "");
+    Texture* texture = Texture::create(std::move(image), packagePixelsPerPoint(), "");
+    if (recent_.size() == kKept) recent_.erase(recent_.begin());
+    recent_.emplace_back(text_, texture);
+    return texture;
 }
 
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& world) {
-    if (!texture_ || !renderer.drawsAnything() || opacity() == 0) return;
+    if (!renderer.drawsAnything() || opacity() == 0) return;
+    Texture* glyphs = texture();
+    if (!glyphs) return;
     const Size size = contentSize();
     const Color4B tint{color().r, color().g, color().b, opacity()};
-    renderer.drawQuad(texture_, withDrawOffset(*this, world), {0, 0, size.width, size.height}, 0, 0, 1, 1,
+    renderer.drawQuad(glyphs, withDrawOffset(*this, world), {0, 0, size.width, size.height}, 0, 0, 1, 1,
                       tint);
 }
 

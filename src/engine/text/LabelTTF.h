@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -21,6 +23,10 @@ enum class VerticalAlignment { Top, Center, Bottom };
 //   height 0, as the text; the text aligns within by hAlign and vAlign.
 // - The size follows the text at once (setString). Glyphs are rendered white and tinted at draw
 //   time (setColor), so a colour change costs nothing.
+// - The glyphs are rendered when the label is next drawn (or texture() asked), not when the text
+//   changes: a text changed every step costs one rendering a frame shown, and none on a front that
+//   draws nothing. The last few texts rendered are kept, so a text that comes back is not
+//   rendered again.
 class LabelTTF : public Node {
   public:
     LabelTTF(std::string text, std::string fontName, float fontSize, Size dimensions, TextAlignment hAlign,
@@ -43,7 +49,7 @@ class LabelTTF : public Node {
     void setHorizontalAlignment(TextAlignment alignment);
     void setVerticalAlignment(VerticalAlignment alignment);
     // The rendered text, white on transparent; null for empty text.
-    Texture* texture() const { return texture_; }
+    Texture* texture() const;
     // Lines after wrapping (tools, tests).
     int lineCount() const { return lineCount_; }
 
@@ -51,15 +57,29 @@ class LabelTTF : public Node {
     void describe(std::string& picture, std::string& text) const override;
 
   private:
-    void render();
+    // Lays the text out (size, lines) and leaves the glyphs to texture().
+    void layout();
+    // A change of font, size, dimensions or alignment: the kept renderings no longer fit.
+    void restyle();
+    Texture* rasterise() const;
 
     std::string text_, fontName_;
     float fontSize_;
     Size dimensions_;
     TextAlignment hAlign_;
     VerticalAlignment vAlign_;
-    Ref<Texture> texture_;
     int lineCount_ = 0;
+    // What layout() found, for the rendering.
+    struct Layout {
+        void* face = nullptr;  // TTF_Font
+        std::vector<std::u32string> lines;
+        int width = 0, height = 0, lineSkip = 0;
+    };
+    Layout layout_;
+    mutable Ref<Texture> texture_;
+    mutable bool rendered_ = false;
+    // Renderings of recent texts in this style, the newest last.
+    mutable std::vector<std::pair<std::string, Ref<Texture>>> recent_;
 };
 
 }  // namespace eng

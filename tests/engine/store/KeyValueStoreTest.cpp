@@ -80,7 +80,12 @@ TEST(KeyValueStore, TypedValuesRoundTripInMemoryAndThroughTheFile) {
 
 // The child flushes batches of 50 keys, each batch all set to its round number, and says which round
 // it has flushed. Killed at any moment, the file must hold at least that round, all 50 keys alike.
-TEST(KeyValueStore, FlushedWritesSurviveKillAndBatchesAreWhole) {
+// Synced or not (a throw-away save), a killed program leaves every flushed batch whole.
+class KeyValueStoreKill : public testing::TestWithParam<bool> {};
+
+TEST_P(KeyValueStoreKill, FlushedWritesSurviveKillAndBatchesAreWhole) {
+    KeyValueStore::OpenOptions options;
+    options.synced = GetParam();
     test::TempDir dir;
     const std::string path = dir / "save.db";
     int pipeEnds[2];
@@ -90,7 +95,7 @@ TEST(KeyValueStore, FlushedWritesSurviveKillAndBatchesAreWhole) {
     if (child == 0) {
         close(pipeEnds[0]);
         KeyValueStore store;
-        if (!store.open(path).ok) _exit(1);
+        if (!store.open(path, options).ok) _exit(1);
         for (int round = 1;; ++round) {
             for (int k = 0; k < 50; ++k) store.setInt("key" + std::to_string(k), round);
             if (!store.flush()) _exit(2);
@@ -115,6 +120,9 @@ TEST(KeyValueStore, FlushedWritesSurviveKillAndBatchesAreWhole) {
     EXPECT_GE(round, flushed);
     for (int k = 1; k < 50; ++k) EXPECT_EQ(store.getInt("key" + std::to_string(k)), round) << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, KeyValueStoreKill, testing::Bool(),
+                         [](const auto& test) { return std::string(test.param ? "Synced" : "Unsynced"); });
 
 TEST(KeyValueStore, DamagedFileIsSetAsideAndAFreshStoreStarts) {
     test::TempDir dir;
@@ -180,6 +188,30 @@ INSTANTIATE_TEST_SUITE_P(Ways, KeyValueStoreWriteFailure,
                          testing::Values(FailingWrite{"ReadOnly", {.readOnly = true}},
                                          FailingWrite{"DiskFull", {.maxPages = 3}}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Setting a key to the value it holds writes nothing (a read-only save shows any write); another
+// value, or the same number as another type, still goes to the file.
+TEST(KeyValueStore, TheValueAlreadyHeldIsNotWrittenAgain) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path).ok);
+        writeSample(store);
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, {.readOnly = true}).ok);
+    writeSample(store);
+    EXPECT_TRUE(store.flush());
+    expectSample(store);
+    testing::internal::CaptureStderr();
+    store.setDouble("level", 12);
+    EXPECT_FALSE(store.flush());
+    store.setDouble("level", 12);  // held now, but its write is still owed
+    EXPECT_FALSE(store.flush());
+    testing::internal::GetCapturedStderr();
+}
 
 TEST(KeyValueStore, UnopenableFileKeepsWorkingInMemory) {
     test::TempDir dir;
