@@ -46,11 +46,22 @@ bool isWideTarget() {
     return name == "R_iPad2" || name == "R_iPad3";
 }
 
+int laneBetween(double x, double low, double high, OnBorder border) {
+    switch (border) {
+        case OnBorder::Middle:
+            return x < low ? 0 : x > high ? 2 : 1;
+        case OnBorder::Right:
+            return x < low ? 0 : x < high ? 1 : 2;
+        case OnBorder::Left:
+            break;
+    }
+    return x <= low ? 0 : x <= high ? 1 : 2;
+}
+
 int laneOf(float x, int columns) {
     const float w = D::W();
     if (columns == 2) return x > 0.5f * w ? 2 : 0;
-    if (x > 0.67f * w) return 2;
-    return x > 0.33f * w ? 1 : 0;
+    return laneBetween(x, 0.33f * w, 0.67f * w, OnBorder::Left);
 }
 
 float laneCentreX(int lane) {

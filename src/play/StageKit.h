@@ -29,6 +29,15 @@ bool isWideTarget();
 
 // --- lanes and buttons
 
+// Which lane a tap exactly on a border between two lanes falls in.
+enum class OnBorder {
+    Middle,  // both borders are the middle lane's
+    Right,   // each border is the lane's on its right
+    Left,    // each border is the lane's on its left
+};
+// The lane 0, 1 or 2 of x, with the borders low < high between them. Each stage keeps its own
+// borders, worked out as it always has (in float or in double), so that none moves by a bit.
+int laneBetween(double x, double low, double high, OnBorder border);
 // The input column of x: with three columns 0 up to 0.33 W, 1 up to 0.67 W, else 2; with two
 // columns 0 up to 0.5 W, else 2 (1 is never used then).
 int laneOf(float x, int columns);

@@ -280,7 +280,7 @@ void Stage06::stageClick(eng::Vec2 location) {
 
 int Stage06::laneAt(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x < 0.67f * W ? 1 : 2;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Right);
 }
 
 // The dark strip over the biting lane shows how to pull: the phone jerked towards you.

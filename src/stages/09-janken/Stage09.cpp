@@ -201,7 +201,7 @@ void Stage09::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !answerOpen_) return;
     stopSelfTimer();
     const float W = D::W();
-    const int lane = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int lane = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     const int outcome = throws_[std::size_t(roundCount)];
     const bool correct = (outcome == kRedWins && lane == 0) || (outcome == kBlueWins && lane == 2) ||
                          (outcome == kDraw && lane == 1);

@@ -285,7 +285,7 @@ void Stage14::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING) return;
     const float W = D::W(), H = D::H();
     // Exact thirds here, while the base's once-a-lane filter cuts at 0.33 and 0.67.
-    const int column = location.x < W / 3 ? 0 : location.x < W * 2 / 3 ? 1 : 2;
+    const int column = jiffy::laneBetween(location.x, W / 3, W * 2 / 3, jiffy::OnBorder::Right);
     Stage14Bomb* bomb = bombs_[std::size_t(column)];
     if (!bomb->isRunning()) return;
     SoundManager::playEffect("14_clickTheBomb.mp3");

@@ -290,7 +290,7 @@ void Stage20::stopSelfTimer() {
 void Stage20::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !touchOpen_) return;
     const float W = D::W();
-    const int column = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int column = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     auto& cards = columns_[std::size_t(column)];
     if (cards.empty() || !cards.back()->touchable) return;
     Stage20Card* card = cards.back().get();

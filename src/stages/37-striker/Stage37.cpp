@@ -53,7 +53,7 @@ Stage37::~Stage37() = default;
 
 int Stage37::columnOf(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
 }
 
 float Stage37::drainFactor(float handAngle) {

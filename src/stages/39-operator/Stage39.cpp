@@ -225,7 +225,7 @@ void Stage39::stopSelfTimer() {
 void Stage39::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !isAnswerOpen_) return;
     const float W = D::W();
-    const int column = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int column = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     playClickSound();
     touchIndex(column);
 }

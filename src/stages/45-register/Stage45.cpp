@@ -46,7 +46,7 @@ Stage45::~Stage45() = default;
 
 int Stage45::columnOf(double x) {
     const double W = D::W();
-    return x < W * 0.3333333333333333 ? 0 : x < W * 0.6666666666666666 ? 1 : 2;
+    return jiffy::laneBetween(x, W * 0.3333333333333333, W * 0.6666666666666666, jiffy::OnBorder::Right);
 }
 
 float Stage45::slideTime(int round) const {
