@@ -4,6 +4,14 @@
 
 namespace playtest {
 
+float laneX(int lane) {
+    return 320.0f * float(2 * lane + 1) / 6;
+}
+
+int laneOfX(float x) {
+    return jiffy::laneBetween(x, 320.0f / 3, 640.0f / 3, jiffy::OnBorder::Right);
+}
+
 namespace {
 
 // The card's play button; a tap on it starts the play.

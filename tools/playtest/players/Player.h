@@ -9,6 +9,7 @@
 
 #include "Screen.h"
 #include "engine/base/Geometry.h"
+#include "play/StageKit.h"
 
 namespace playtest {
 
@@ -22,6 +23,12 @@ struct Limits {
 
 inline constexpr Limits kExpertLimits{0.25, 1.0, 7.0, 0.025};
 inline constexpr Limits kNoviceLimits{0.40, 2.5, 4.0, 0.070};
+
+// The screen is 320 points wide. The centre x of lane 0, 1 or 2, over the colour buttons.
+float laneX(int lane);
+// The lane of x in exact thirds, each border the lane's on its right (a stage that draws other
+// borders has its player say so).
+int laneOfX(float x);
 
 // The player's fingers and tilt. Every action is queued for a moment of game time; fingers keep to
 // the tap rate of the limits.

@@ -12,11 +12,8 @@ namespace {
 constexpr float kButtonRowY = 40;
 constexpr int kThumbs = 2;
 
-int laneOfX(float x) {
-    return x < 0.33f * 320 ? 0 : x > 0.67f * 320 ? 2 : 1;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
+int laneOfTap(float x) {
+    return jiffy::laneBetween(x, 0.33f * 320, 0.67f * 320, jiffy::OnBorder::Middle);
 }
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -41,7 +38,7 @@ class Stage02Player : public Player {
             const float x = node.center().x;
             if (x < stageLeft + 10 || x > stageRight - 10) continue;
             ++inView;
-            if (girl) girls[std::size_t(laneOfX(x))] = 1;
+            if (girl) girls[std::size_t(laneOfTap(x))] = 1;
         }
         // Curtains coming together end the round: photos now would only risk the next one.
         const bool closing = stageLeft > lastLeftEdge_ + 0.5f;

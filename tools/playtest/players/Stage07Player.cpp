@@ -11,13 +11,6 @@ constexpr const char* kFeet[] = {"07_feet01.png", "07_feet02.png", "07_feet03.pn
 constexpr float kButtonRowY = 40;  // points: the middle of the colour buttons
 constexpr int kThumbs = 2;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage07Player : public Player {
   public:
     using Player::Player;

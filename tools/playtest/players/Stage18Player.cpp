@@ -17,13 +17,6 @@ constexpr float kButtonRowY = 40;   // points: the middle of the colour buttons
 constexpr float kHiddenBelow = 80;  // points: a raft centred lower is under the buttons
 constexpr int kThumbs = 2;
 
-int columnOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float columnX(int column) {
-    return 320.0f * float(2 * column + 1) / 6;
-}
-
 class Stage18Player : public Player {
   public:
     using Player::Player;
@@ -47,7 +40,7 @@ class Stage18Player : public Player {
         if (now < tapFrom_ || plan_.empty()) return;
         const int thumb = nextThumb_;
         if (hands().fingerFreeAt(thumb) > now) return;
-        lastTapAt_ = hands().tap(thumb, {columnX(plan_.front()), kButtonRowY}, now);
+        lastTapAt_ = hands().tap(thumb, {laneX(plan_.front()), kButtonRowY}, now);
         plan_.pop_front();
         nextThumb_ = (nextThumb_ + 1) % kThumbs;
     }
@@ -68,7 +61,7 @@ class Stage18Player : public Player {
             }
         std::sort(ahead.begin(), ahead.end(),
                   [](const SeenNode* a, const SeenNode* b) { return a->center().y > b->center().y; });
-        for (const SeenNode* raft : ahead) plan_.push_back(columnOfX(raft->center().x));
+        for (const SeenNode* raft : ahead) plan_.push_back(laneOfX(raft->center().x));
         return !plan_.empty();
     }
 

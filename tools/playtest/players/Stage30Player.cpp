@@ -11,13 +11,6 @@ constexpr float kScreenTop = 533;
 constexpr float kButtonRowY = 40;
 constexpr int kThumbs = 2;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage30Player : public Player {
   public:
     using Player::Player;

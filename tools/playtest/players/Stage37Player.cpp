@@ -12,13 +12,6 @@ constexpr const char* kLock = "stage37_lock.png";
 constexpr float kButtonRowY = 40;
 constexpr int kThumbs = 2;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage37Player : public Player {
   public:
     using Player::Player;
