@@ -401,15 +401,7 @@ void Stage20::displayPassRound() {
 }
 
 void Stage20::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    roundScore = 0;
-    totalScore = answerSum_ / float(roundsInPlay_) * 1000;
-    scheduleOnce(&Stage20::goPassLater, kPassDelay);
-}
-
-void Stage20::goPassLater(float) {
-    goPass();
+    passPlayWith(answerSum_ / float(roundsInPlay_) * 1000, kPassDelay);
 }
 
 // --- pause

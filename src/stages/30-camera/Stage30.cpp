@@ -273,15 +273,7 @@ void Stage30::nextVehicleLater(float) {
 }
 
 void Stage30::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore = float(photoCount_);
-    roundScore = 0;
-    scheduleOnce(&Stage30::goPassLater, kPassDelay);
-}
-
-void Stage30::goPassLater(float) {
-    goPass();
+    passPlayWith(float(photoCount_), kPassDelay);
 }
 
 // --- kept for the contract: nothing here arms the judge or fails through it
