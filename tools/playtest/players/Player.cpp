@@ -161,4 +161,25 @@ std::unique_ptr<Player> makePlayer(const std::string& name, int stage, std::uint
     return nullptr;
 }
 
+bool Player::thumbReady(double now) const {
+    return hands_.fingerFreeAt(nextThumb_) <= now;
+}
+
+double Player::tapNextThumb(eng::Vec2 point, double at) {
+    const double landed = hands_.tap(nextThumb_, point, at);
+    nextThumb_ = (nextThumb_ + 1) % 2;
+    return landed;
+}
+
+void Player::seeLane(int lane, double now) {
+    if (lane == seenLane_) return;
+    seenLane_ = lane;
+    followFrom_ = now + think(0);
+}
+
+int Player::followedLane(double now) {
+    if (now >= followFrom_) followedLane_ = seenLane_;
+    return followedLane_;
+}
+
 }  // namespace playtest

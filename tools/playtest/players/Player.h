@@ -100,6 +100,19 @@ class Player {
     double uniform(double low, double high);
     std::mt19937_64& random() { return random_; }
 
+    // Two thumbs drumming in turns, each at its own tap rate. True when the thumb whose turn it is
+    // may tap by `now`.
+    bool thumbReady(double now) const;
+    // Taps with the thumb whose turn it is, no earlier than `at`, and gives the turn to the other;
+    // returns when the tap lands.
+    double tapNextThumb(eng::Vec2 point, double at);
+
+    // Following something that moves between lanes: seeing it in another lane takes a glance
+    // before the hands go there. seeLane() with the lane it is seen in; followedLane() is where the
+    // hands are by `now` (-1 until it was first seen).
+    void seeLane(int lane, double now);
+    int followedLane(double now);
+
   private:
     bool handleCard(const Screen& seen, double now);
 
@@ -107,6 +120,10 @@ class Player {
     Hands hands_;
     std::mt19937_64 random_;  // the player's own: it never draws from the game's generator
     double busyUntil_ = 0;
+    int nextThumb_ = 0;
+    int seenLane_ = -1;
+    int followedLane_ = -1;
+    double followFrom_ = 0;
 };
 
 // Every stage's strategy, by stage number and player name ("expert", "novice").

@@ -10,7 +10,6 @@ namespace playtest {
 namespace {
 
 constexpr float kButtonRowY = 40;
-constexpr int kThumbs = 2;
 
 int laneOfTap(float x) {
     return jiffy::laneBetween(x, 0.33f * 320, 0.67f * 320, jiffy::OnBorder::Middle);
@@ -55,13 +54,11 @@ class Stage02Player : public Player {
         }
         if (now < from_ || closed_) return;
         // Thumbs take turns over the girls in view.
-        const int thumb = nextThumb_;
-        if (hands().fingerFreeAt(thumb) > now) return;
+        if (!thumbReady(now)) return;
         for (int tries = 0; tries < 3; ++tries) {
             nextLane_ = (nextLane_ + 1) % 3;
             if (girls[std::size_t(nextLane_)] == 0) continue;
-            hands().tap(thumb, {laneX(nextLane_), kButtonRowY}, now);
-            nextThumb_ = (nextThumb_ + 1) % kThumbs;
+            tapNextThumb({laneX(nextLane_), kButtonRowY}, now);
             return;
         }
     }
@@ -71,7 +68,6 @@ class Stage02Player : public Player {
     bool closed_ = false;
     float lastLeftEdge_ = 0;
     double from_ = 0;
-    int nextThumb_ = 0;
     int nextLane_ = 0;
 };
 
