@@ -221,73 +221,17 @@ float Stage09::showTime() const {
 }
 
 void Stage09::answerResultForState(bool correct, bool timedOut, int outcome, int lane) {
-    const float W = D::W(), H = D::H();
     const float v = showTime();
-    const float handW = handWidth();
-    eng::Sprite* pointsPicture = nullptr;
     if (timedOut) {
-        // Both hands give up short of the middle; the throw scores nothing.
-        pointsPicture = jiffy::makeSprite("09_fraction05.png");
-        pointsPicture->setPosition(0.5f * W, kPointsY * H);
-        addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
-        redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - 1.3f * handW, redHand_->y()}));
-        blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + 1.3f * handW, blueHand_->y()}));
+        showGiveUp(v);
     } else {
-        int change = kWrongPoints;
-        const char* picture = "09_fraction04.png";
-        if (correct) {
-            SoundManager::playEffect("09_right.mp3");
-            if (roundScore <= fastLimit_) {
-                picture = "09_fraction01.png", change = kFastPoints;
-            } else if (roundScore <= quickLimit_) {
-                picture = "09_fraction02.png", change = kQuickPoints;
-            } else {
-                picture = "09_fraction03.png", change = kSlowPoints;
-            }
-        } else {
-            SoundManager::playEffect("09_wrong.mp3");
-        }
-
-        eng::Sprite* lit = jiffy::makeSprite(fmt::format("00_{}bg02.jpeg", kLaneLetters[lane]));
-        lit->setAnchorPoint({0.5f, 0});
-        lit->setPosition(W * float(2 * lane + 1) / 6, buttonSize_.height);
-        if (jiffy::isWideTarget()) lit->setScaleX(kWideLanes);
-        addVerdictPicture(lit, this, -2, v);
-
-        // The throw's true result is acted out, whatever the call.
-        eng::Sprite* word = nullptr;
-        if (outcome == kRedWins) {
-            reorderChild(redHand_, 1);
-            redHand_->runAction(eng::moveBy(v / 4, {0.3f * W, 0}));
-            blueHand_->runAction(eng::moveBy(v / 4, {0.1f * W, 0}));
-            word = jiffy::makeSprite("09_word03.png");
-            word->setPosition(W / 6, 0.55f * H);
-        } else if (outcome == kBlueWins) {
-            reorderChild(blueHand_, 1);
-            redHand_->runAction(eng::moveBy(v / 4, {-0.1f * W, 0}));
-            blueHand_->runAction(eng::moveBy(v / 4, {-0.3f * W, 0}));
-            word = jiffy::makeSprite("09_word03.png");
-            word->setPosition(5 * W / 6, 0.55f * H);
-        } else {
-            redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - handW, redHand_->y()}));
-            blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + handW, blueHand_->y()}));
-            word = jiffy::makeSprite("09_word02.png");
-            word->setPosition(0.5f * W, 0.52f * H);
-        }
-        addVerdictPicture(word, this, -2, v);
-
-        pointsPicture = jiffy::makeSprite(picture);
-        auto* label = eng::LabelBMFont::create(
-            change > 0 ? fmt::format("+{}", change) : fmt::format("{}", change), kPointsFont);
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition(pointsPicture->contentSize().width, pointsPicture->contentSize().height / 2);
-        pointsPicture->addChild(label);
-        pointsPicture->setPosition(0.5f * W - label->contentSize().width / 2, kPointsY * H);
-        addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
-
+        const char* picture = nullptr;
+        const int change = pointsOfCall(correct, picture);
+        lightCalledLane(lane, v);
+        actOutThrow(outcome, v);
+        showPoints(picture, change, v);
         points_ = std::max(0, points_ + change);
     }
-
     ++roundCount;
     if (roundCount >= mainThrows_ + extraThrows_) {
         setTouchEnabled(false);
@@ -295,6 +239,82 @@ void Stage09::answerResultForState(bool correct, bool timedOut, int outcome, int
     } else {
         scheduleOnce(&Stage09::passRoundLater, v + kNextThrowDelay);
     }
+}
+
+// Both hands give up short of the middle; the throw scores nothing.
+void Stage09::showGiveUp(float v) {
+    const float W = D::W(), H = D::H();
+    const float handW = handWidth();
+    eng::Sprite* pointsPicture = jiffy::makeSprite("09_fraction05.png");
+    pointsPicture->setPosition(0.5f * W, kPointsY * H);
+    addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
+    redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - 1.3f * handW, redHand_->y()}));
+    blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + 1.3f * handW, blueHand_->y()}));
+}
+
+// The points of a call, by how fast a right one came, with its sound; `picture` names them.
+int Stage09::pointsOfCall(bool correct, const char*& picture) const {
+    if (!correct) {
+        SoundManager::playEffect("09_wrong.mp3");
+        picture = "09_fraction04.png";
+        return kWrongPoints;
+    }
+    SoundManager::playEffect("09_right.mp3");
+    if (roundScore <= fastLimit_) {
+        picture = "09_fraction01.png";
+        return kFastPoints;
+    }
+    if (roundScore <= quickLimit_) {
+        picture = "09_fraction02.png";
+        return kQuickPoints;
+    }
+    picture = "09_fraction03.png";
+    return kSlowPoints;
+}
+
+void Stage09::lightCalledLane(int lane, float v) {
+    eng::Sprite* lit = jiffy::makeSprite(fmt::format("00_{}bg02.jpeg", kLaneLetters[lane]));
+    lit->setAnchorPoint({0.5f, 0});
+    lit->setPosition(D::W() * float(2 * lane + 1) / 6, buttonSize_.height);
+    if (jiffy::isWideTarget()) lit->setScaleX(kWideLanes);
+    addVerdictPicture(lit, this, -2, v);
+}
+
+// The throw's true result is acted out, whatever the call.
+void Stage09::actOutThrow(int outcome, float v) {
+    const float W = D::W(), H = D::H();
+    const float handW = handWidth();
+    eng::Sprite* word = nullptr;
+    if (outcome == kRedWins) {
+        reorderChild(redHand_, 1);
+        redHand_->runAction(eng::moveBy(v / 4, {0.3f * W, 0}));
+        blueHand_->runAction(eng::moveBy(v / 4, {0.1f * W, 0}));
+        word = jiffy::makeSprite("09_word03.png");
+        word->setPosition(W / 6, 0.55f * H);
+    } else if (outcome == kBlueWins) {
+        reorderChild(blueHand_, 1);
+        redHand_->runAction(eng::moveBy(v / 4, {-0.1f * W, 0}));
+        blueHand_->runAction(eng::moveBy(v / 4, {-0.3f * W, 0}));
+        word = jiffy::makeSprite("09_word03.png");
+        word->setPosition(5 * W / 6, 0.55f * H);
+    } else {
+        redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - handW, redHand_->y()}));
+        blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + handW, blueHand_->y()}));
+        word = jiffy::makeSprite("09_word02.png");
+        word->setPosition(0.5f * W, 0.52f * H);
+    }
+    addVerdictPicture(word, this, -2, v);
+}
+
+void Stage09::showPoints(const char* picture, int change, float v) {
+    eng::Sprite* pointsPicture = jiffy::makeSprite(picture);
+    auto* label = eng::LabelBMFont::create(
+        change > 0 ? fmt::format("+{}", change) : fmt::format("{}", change), kPointsFont);
+    label->setAnchorPoint({0, 0.5f});
+    label->setPosition(pointsPicture->contentSize().width, pointsPicture->contentSize().height / 2);
+    pointsPicture->addChild(label);
+    pointsPicture->setPosition(0.5f * D::W() - label->contentSize().width / 2, kPointsY * D::H());
+    addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
 }
 
 // A picture of a call's show: it removes itself after `lifetime` seconds, and is paused and
