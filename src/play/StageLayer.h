@@ -116,6 +116,8 @@ class StageLayer : public eng::Layer {
     // The pass of the play for stages that score it from their own sums, only while playing:
     // state 6, `total` as the play's score, nothing left in the round, goPass() after `delay` s.
     void passPlayWith(float total, float delay);
+    // The same for stages whose score already stands: state 6, goPass() after `delay` s.
+    void passPlayAfter(float delay);
     // Deferred judge: every call restarts the delay; the first arms `judge` every 0.05 s.
     template <class T>
     void armDeferredJudge(void (T::*judge)(float), float delay);

@@ -57,6 +57,12 @@ void StageLayer::passPlayWith(float total, float delay) {
     scheduleOnce(&StageLayer::goPassWhenDue, delay);
 }
 
+void StageLayer::passPlayAfter(float delay) {
+    if (gameStatus != GAME_STATUS_PLAYING) return;
+    StageLayer::displayPassGame();
+    scheduleOnce(&StageLayer::goPassWhenDue, delay);
+}
+
 void StageLayer::goPassWhenDue(float) {
     goPass();
 }

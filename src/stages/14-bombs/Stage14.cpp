@@ -379,13 +379,7 @@ void Stage14::startNextRound(float) {
 }
 
 void Stage14::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    scheduleOnce(&Stage14::goPassLater, kPassDelay);
-}
-
-void Stage14::goPassLater(float) {
-    goPass();
+    passPlayAfter(kPassDelay);
 }
 
 // --- helpers
