@@ -41,6 +41,7 @@ class Stage31 : public StageLayer {
     void setAnceFrame();
 
   private:
+    void buildHoldAreas();
     enum Tag { kSplashTag = 0, kNowTag = 1, kLeftArrowTag = 2, kRightArrowTag = 3 };
     void removeRoundPictures();
     void releaseHand(bool left, bool towardsPimple);
