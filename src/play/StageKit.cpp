@@ -13,7 +13,6 @@
 namespace jiffy {
 
 namespace {
-constexpr float kWideLanes = 1.1179f;
 constexpr std::array kLaneLetters = {'R', 'Y', 'B'};
 }  // namespace
 
@@ -72,12 +71,20 @@ std::string lanePicture(int lane, bool lit) {
     return fmt::format("00_{}bg0{}.jpeg", kLaneLetters[std::size_t(std::clamp(lane, 0, 2))], lit ? 2 : 1);
 }
 
+eng::Sprite* makeLaneColumn(std::string_view picture, eng::Vec2 bottomCentre, float wideScale) {
+    eng::Sprite* column = makeSprite(picture);
+    column->setAnchorPoint({0.5f, 0});
+    column->setPosition(bottomCentre);
+    if (isWideTarget()) column->setScaleX(wideScale);
+    return column;
+}
+
 std::array<eng::Sprite*, 3> addLanePictures(StageLayer* stage, int z) {
     std::array<eng::Sprite*, 3> lanes{};
     for (int lane = 0; lane < 3; ++lane) {
         eng::Sprite* picture = makeSprite(lanePicture(lane, false));
         picture->setPosition(laneCentreX(lane), 0.5f * D::H());
-        if (isWideTarget()) picture->setScaleX(kWideLanes);
+        if (isWideTarget()) picture->setScaleX(kWideLaneScale);
         stage->addChild(picture, z);
         lanes[std::size_t(lane)] = picture;
     }

@@ -47,6 +47,12 @@ float laneCentreX(int lane);
 // mid-height, at z, widened on the wide targets; their lit pictures end in "02".
 std::array<eng::Sprite*, 3> addLanePictures(StageLayer* stage, int z);
 std::string lanePicture(int lane, bool lit);
+// How much the lane pictures widen on the wide targets.
+inline constexpr float kWideLaneScale = 1.1179f;
+// A lane's picture standing with its lower edge's middle at `bottomCentre` (over a lane, on the
+// button row), widened on the wide targets by `wideScale`; the caller adds it.
+eng::Sprite* makeLaneColumn(std::string_view picture, eng::Vec2 bottomCentre,
+                            float wideScale = kWideLaneScale);
 // The two big buttons "00_bigRbt.png" (left) and "00_bigBbt.png" (right), meeting at the centre of
 // the bottom edge, in place of (or, with keepColorButtons, beside) the colour buttons; two columns.
 std::array<eng::Sprite*, 2> useBigButtons(StageLayer* stage, bool keepColorButtons = false);

@@ -29,8 +29,6 @@ constexpr float kShortestPoints = 0.3f;  // seconds the points picture stays at 
 constexpr float kNextThrowDelay = 0.1f;  // seconds after the show
 constexpr float kPassDelay = 1.0f;
 constexpr int kFastPoints = 6, kQuickPoints = 4, kSlowPoints = 1, kWrongPoints = -3;
-constexpr float kWideLanes = 1.1179f;
-constexpr const char* kLaneLetters = "RYB";
 constexpr const char* kPointsFont = "Magnum_485px.fnt";
 constexpr const char* kFailReason = "INSTANT_FAIL_STAGE09_TIME_OUT";
 
@@ -58,13 +56,10 @@ void Stage09::initStage() {
         caption->setPosition(button->contentSize().width / 2, button->contentSize().height / 2);
         button->addChild(caption);
     }
-    for (int lane = 0; lane < 3; ++lane) {
-        eng::Sprite* column = jiffy::makeSprite(jiffy::lanePicture(lane, false));
-        column->setAnchorPoint({0.5f, 0});
-        column->setPosition(jiffy::laneCentreX(lane), buttonSize_.height);
-        if (jiffy::isWideTarget()) column->setScaleX(kWideLanes);
-        addChild(column, -2);
-    }
+    for (int lane = 0; lane < 3; ++lane)
+        addChild(jiffy::makeLaneColumn(jiffy::lanePicture(lane, false),
+                                       {jiffy::laneCentreX(lane), buttonSize_.height}),
+                 -2);
 
     // Shape 0 beats 1, 1 beats 2, 2 beats 0: rock, scissors, paper.
     shapePictures_ = {"09_hand02.png", "09_hand01.png", "09_hand03.png"};
@@ -273,10 +268,8 @@ int Stage09::pointsOfCall(bool correct, const char*& picture) const {
 }
 
 void Stage09::lightCalledLane(int lane, float v) {
-    eng::Sprite* lit = jiffy::makeSprite(fmt::format("00_{}bg02.jpeg", kLaneLetters[lane]));
-    lit->setAnchorPoint({0.5f, 0});
-    lit->setPosition(D::W() * float(2 * lane + 1) / 6, buttonSize_.height);
-    if (jiffy::isWideTarget()) lit->setScaleX(kWideLanes);
+    eng::Sprite* lit =
+        jiffy::makeLaneColumn(jiffy::lanePicture(lane, true), {jiffy::laneCentreX(lane), buttonSize_.height});
     addVerdictPicture(lit, this, -2, v);
 }
 

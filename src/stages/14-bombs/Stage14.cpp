@@ -153,13 +153,10 @@ void Stage14::initStage() {
         sign->setPosition(button->contentSize().width / 2, buttonSize_.height / 2);
         button->addChild(sign);
     }
-    for (int lane = 0; lane < 3; ++lane) {
-        eng::Sprite* background = jiffy::makeSprite(jiffy::lanePicture(lane, false));
-        background->setAnchorPoint({0.5f, 0});
-        background->setPosition(jiffy::laneCentreX(lane), buttonSize_.height);
-        if (jiffy::isWideTarget()) background->setScaleX(kWideLanes);
-        addChild(background, 0);
-    }
+    for (int lane = 0; lane < 3; ++lane)
+        addChild(jiffy::makeLaneColumn(jiffy::lanePicture(lane, false),
+                                       {jiffy::laneCentreX(lane), buttonSize_.height}, kWideLanes),
+                 0);
     eng::Sprite* top = jiffy::makeSprite("14_line.png");
     top->setAnchorPoint({0.5f, 1});
     top->setPosition(W / 2, H);
@@ -385,10 +382,8 @@ void Stage14::displayPassGame() {
 // --- helpers
 
 eng::Sprite* Stage14::addLanePicture(const std::string& picture, int lane) {
-    eng::Sprite* sprite = jiffy::makeSprite(picture);
-    sprite->setAnchorPoint({0.5f, 0});
-    sprite->setPosition(jiffy::laneCentreX(lane), buttonSize_.height);
-    if (jiffy::isWideTarget()) sprite->setScaleX(kWideLanes);
+    eng::Sprite* sprite =
+        jiffy::makeLaneColumn(picture, {jiffy::laneCentreX(lane), buttonSize_.height}, kWideLanes);
     addTarget(sprite, 0);
     return sprite;
 }
