@@ -16,7 +16,7 @@ class AlertManager {
                           std::initializer_list<std::string_view> buttons);
     // "No", "Yes" -> "No,Yes"; one title stays as it is; none gives "".
     static std::string joinButtonTitles(std::initializer_list<std::string_view> buttons);
-    // The host's side: "No,Yes" -> "No", "Yes", one button a piece; "" gives none.
+    // The host's side: "No,Yes" -> "No", "Yes", one button each; "" gives none.
     static std::vector<std::string> splitButtonTitles(const std::string& joined);
     // Does nothing; kept for callers that tidy up managers.
     static void deleteManager();

@@ -34,7 +34,7 @@ TEST_F(HostTest, AnAlertSendsItsTextsAndTheButtonTitlesJoinedByCommas) {
     EXPECT_EQ(AlertManager::joinButtonTitles({}), "");
     EXPECT_EQ(AlertManager::joinButtonTitles({"OK"}), "OK");
     EXPECT_EQ(AlertManager::joinButtonTitles({"a,b", "", "c"}), "a,b,,c");
-    // The hosts cut them apart again, one button a piece, empty ones kept.
+    // The hosts cut them apart again, one button each, empty ones kept.
     using Titles = std::vector<std::string>;
     EXPECT_EQ(AlertManager::splitButtonTitles(""), Titles{});
     EXPECT_EQ(AlertManager::splitButtonTitles("OK"), Titles{"OK"});

@@ -260,8 +260,8 @@ void Stage13::generateNewQuestion() {
     resetTimerModeTimer();
 }
 
-// Which piece of the new line is blank: never the number carried down from the last line, and in
-// the first questions the sum. Answers the third piece, the one drawn anew.
+// Which number of the new line is blank: never the number carried down from the last line, and in
+// the first questions the sum. Answers the third number, the one drawn anew.
 int Stage13::chooseBlank() {
     const int k = carriedIndex_;
     const bool sumOnly = roundCount < kSumOnlyUntil;
