@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "host/AlertManager.h"
 #include "host/NativeCallbacks.h"
 
 namespace jiffy::desktop {
@@ -15,22 +16,7 @@ namespace {
 constexpr const char* kDeviceIdFile = "device-id";
 constexpr std::size_t kDeviceIdBytes = 8;  // 16 hex digits, as device ids are
 
-std::string textAt(std::span<const HostValue> args, std::size_t index) {
-    if (index >= args.size()) return {};
-    const auto* text = std::get_if<std::string>(&args[index]);
-    return text ? *text : std::string();
-}
-
-// The host gets the titles joined by ","; each piece is one button.
-std::vector<std::string> splitButtons(const std::string& joined) {
-    std::vector<std::string> buttons;
-    if (joined.empty()) return buttons;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = joined.find(',', start)) != std::string::npos; start = comma + 1)
-        buttons.push_back(joined.substr(start, comma - start));
-    buttons.push_back(joined.substr(start));
-    return buttons;
-}
+using host::textArg;
 
 bool isHexId(const std::string& id) {
     return id.size() == 2 * kDeviceIdBytes && id.find_first_not_of("0123456789abcdef") == std::string::npos;
@@ -60,7 +46,7 @@ std::optional<HostValue> DesktopHost::callStatic(std::string_view classPath, std
     if (classPath == kConnectCheckerClass) {
         if (method == "initConnectCheck") return HostValue{};
         if (method == "isInternetWorking") return hasNetwork();
-        if (method == "isServerWorking") return hasNetwork() && serverResolves(textAt(args, 0));
+        if (method == "isServerWorking") return hasNetwork() && serverResolves(textArg(args, 0));
     }
     if (classPath == kHostDelegateClass) {
         if (method == "isMusicEnabled") return settings_.musicOn;
@@ -76,14 +62,14 @@ std::optional<HostValue> DesktopHost::callStatic(std::string_view classPath, std
 }
 
 std::optional<HostValue> DesktopHost::showAlert(std::span<const HostValue> args) {
-    const std::string tag = textAt(args, 2);
-    dialogs_.open({textAt(args, 0), textAt(args, 1), splitButtons(textAt(args, 3)),
+    const std::string tag = textArg(args, 2);
+    dialogs_.open({textArg(args, 0), textArg(args, 1), AlertManager::splitButtonTitles(textArg(args, 3)),
                    [tag](int index) { native::alertClicked(tag, index); }});
     return HostValue{};
 }
 
 std::optional<HostValue> DesktopHost::openURL(std::span<const HostValue> args) {
-    const std::string url = textAt(args, 0);
+    const std::string url = textArg(args, 0);
     if (!isOpenableLink(url)) {
         // Store links and the like mean nothing on a desktop: the game hears that none opened.
         eng::logLine(eng::LogLevel::Info, "HostBridge",

@@ -22,4 +22,14 @@ std::string AlertManager::joinButtonTitles(std::initializer_list<std::string_vie
     return joined;
 }
 
+std::vector<std::string> AlertManager::splitButtonTitles(const std::string& joined) {
+    std::vector<std::string> buttons;
+    if (joined.empty()) return buttons;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = joined.find(',', start)) != std::string::npos; start = comma + 1)
+        buttons.push_back(joined.substr(start, comma - start));
+    buttons.push_back(joined.substr(start));
+    return buttons;
+}
+
 void AlertManager::deleteManager() {}

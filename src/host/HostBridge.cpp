@@ -20,6 +20,12 @@ HostBridge* HostBridge::installed() {
 
 namespace host {
 
+std::string textArg(std::span<const HostValue> args, std::size_t index) {
+    if (index >= args.size()) return {};
+    const auto* text = std::get_if<std::string>(&args[index]);
+    return text ? *text : std::string();
+}
+
 std::optional<HostValue> call(std::string_view classPath, std::string_view method, std::string_view signature,
                               std::initializer_list<HostValue> args) {
     eng::reportEvent(eng::EventKind::Host, method);

@@ -64,6 +64,9 @@ std::optional<bool> callBool(std::string_view classPath, std::string_view method
 std::optional<std::string> callString(std::string_view classPath, std::string_view method,
                                       std::string_view signature, std::initializer_list<HostValue> args = {});
 
+// For hosts: the text argument at `index` of a call; empty when there is none or it is no text.
+std::string textArg(std::span<const HostValue> args, std::size_t index);
+
 // One line at debug level under "HostBridge": the host lacks `method`.
 void logMissing(std::string_view classPath, std::string_view method);
 

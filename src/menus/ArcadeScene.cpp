@@ -96,46 +96,10 @@ void ArcadeScene::prepareSelectStage() {
         return;
     }
     const int round = doneCount_ / kRoundSize;
-    difficultyBackground_ = picture(roundBackground(round));
-    difficultyBackground_->setPosition(D::Center());
-    addChild(difficultyBackground_, 5);
-    for (int i = 0; i < kRounds; ++i) {
-        eng::Sprite* dot = picture("select_round.png");
-        dot->setPosition(D::W() * (0.5f + 0.07f * (float(i) - 3.5f)), 0.1f * D::H());
-        dot->setOpacity(i == round ? 255 : kDimDot);
-        addChild(dot, 6);
-    }
+    showRound(round);
     roundStart_ = kRoundSize * round;
     roundSize_ = kRoundSize;
-    if (tiles_.empty()) {
-        for (int b = 0; b < kRoundSize; ++b) {
-            const int stage = stageList_[std::size_t(roundStart_ + b)];
-            auto* tile = Utility::createSprite<SelectStageItem>("select_stage01.png");
-            if (!tile) return;
-            const float w = tile->contentSize().width, h = tile->contentSize().height;
-            eng::Sprite* thumbnail = picture(thumbnailOf(stage));
-            thumbnail->setPosition(w / 2, h / 2);
-            tile->addChild(thumbnail, -2);
-            tile->stageId = stage;
-            tile->setAnchorPoint({0.5f, 0});
-            const float y0 = kBaseHeight * D::H();
-            if (b < 3)
-                tile->setPosition(D::CX() - w / 2, y0 + float(2 - b) * h);
-            else
-                tile->setPosition(D::CX() + w / 2, y0 + float(2 - (b - 3)) * h);
-            tiles_.push_back(tile);
-            eng::Sprite* badge = picture("select_digital.png");
-            badge->setAnchorPoint({0.5f, 1});
-            const eng::Rect box = tile->boundingBox();
-            badge->setPosition(0.1f * box.size.width, box.size.height);
-            tile->addChild(badge, 3);
-            auto* number = eng::LabelBMFont::create(std::to_string(roundStart_ + b + 1), kNumberFont);
-            number->setColor(eng::kWhite);
-            number->setPosition(badge->contentSize().width / 2, badge->contentSize().height / 2);
-            badge->addChild(number);
-        }
-        std::swap(tiles_[0], tiles_[2]);  // array index = ring slot
-    }
+    if (tiles_.empty() && !buildTiles()) return;
     state_ = kRoulette;
     setTouchEnabled(true);
     current_ = -1;
@@ -153,6 +117,52 @@ void ArcadeScene::prepareSelectStage() {
     }
     rouletteSteps_ = kFewestSteps + eng::Random::shared().below(kStepChoices);
     startShowLevel();
+}
+
+// The round's background, and a dot for each round of the run, this one's lit.
+void ArcadeScene::showRound(int round) {
+    difficultyBackground_ = picture(roundBackground(round));
+    difficultyBackground_->setPosition(D::Center());
+    addChild(difficultyBackground_, 5);
+    for (int i = 0; i < kRounds; ++i) {
+        eng::Sprite* dot = picture("select_round.png");
+        dot->setPosition(D::W() * (0.5f + 0.07f * (float(i) - 3.5f)), 0.1f * D::H());
+        dot->setOpacity(i == round ? 255 : kDimDot);
+        addChild(dot, 6);
+    }
+}
+
+// The six tiles of the round's stages, each with its thumbnail and its number in the run, in ring
+// order. False when a tile's picture is missing (the tiles so far stay).
+bool ArcadeScene::buildTiles() {
+    for (int b = 0; b < kRoundSize; ++b) {
+        const int stage = stageList_[std::size_t(roundStart_ + b)];
+        auto* tile = Utility::createSprite<SelectStageItem>("select_stage01.png");
+        if (!tile) return false;
+        const float w = tile->contentSize().width, h = tile->contentSize().height;
+        eng::Sprite* thumbnail = picture(thumbnailOf(stage));
+        thumbnail->setPosition(w / 2, h / 2);
+        tile->addChild(thumbnail, -2);
+        tile->stageId = stage;
+        tile->setAnchorPoint({0.5f, 0});
+        const float y0 = kBaseHeight * D::H();
+        if (b < 3)
+            tile->setPosition(D::CX() - w / 2, y0 + float(2 - b) * h);
+        else
+            tile->setPosition(D::CX() + w / 2, y0 + float(2 - (b - 3)) * h);
+        tiles_.push_back(tile);
+        eng::Sprite* badge = picture("select_digital.png");
+        badge->setAnchorPoint({0.5f, 1});
+        const eng::Rect box = tile->boundingBox();
+        badge->setPosition(0.1f * box.size.width, box.size.height);
+        tile->addChild(badge, 3);
+        auto* number = eng::LabelBMFont::create(std::to_string(roundStart_ + b + 1), kNumberFont);
+        number->setColor(eng::kWhite);
+        number->setPosition(badge->contentSize().width / 2, badge->contentSize().height / 2);
+        badge->addChild(number);
+    }
+    std::swap(tiles_[0], tiles_[2]);  // array index = ring slot
+    return true;
 }
 
 void ArcadeScene::startShowLevel() {

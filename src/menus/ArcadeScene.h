@@ -54,6 +54,8 @@ class ArcadeScene : public eng::Layer, public ArcadeRun {
     GameScene* playHost() const { return playHost_; }
 
   private:
+    void showRound(int round);
+    bool buildTiles();
     void rouletteStep(float dt);
     void pick();
     void storeRun();

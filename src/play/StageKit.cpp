@@ -13,7 +13,6 @@
 namespace jiffy {
 
 namespace {
-constexpr float kWideLanes = 1.1179f;
 constexpr std::array kLaneLetters = {'R', 'Y', 'B'};
 }  // namespace
 
@@ -46,11 +45,22 @@ bool isWideTarget() {
     return name == "R_iPad2" || name == "R_iPad3";
 }
 
+int laneBetween(double x, double low, double high, OnBorder border) {
+    switch (border) {
+        case OnBorder::Middle:
+            return x < low ? 0 : x > high ? 2 : 1;
+        case OnBorder::Right:
+            return x < low ? 0 : x < high ? 1 : 2;
+        case OnBorder::Left:
+            break;
+    }
+    return x <= low ? 0 : x <= high ? 1 : 2;
+}
+
 int laneOf(float x, int columns) {
     const float w = D::W();
     if (columns == 2) return x > 0.5f * w ? 2 : 0;
-    if (x > 0.67f * w) return 2;
-    return x > 0.33f * w ? 1 : 0;
+    return laneBetween(x, 0.33f * w, 0.67f * w, OnBorder::Left);
 }
 
 float laneCentreX(int lane) {
@@ -61,12 +71,20 @@ std::string lanePicture(int lane, bool lit) {
     return fmt::format("00_{}bg0{}.jpeg", kLaneLetters[std::size_t(std::clamp(lane, 0, 2))], lit ? 2 : 1);
 }
 
+eng::Sprite* makeLaneColumn(std::string_view picture, eng::Vec2 bottomCentre, float wideScale) {
+    eng::Sprite* column = makeSprite(picture);
+    column->setAnchorPoint({0.5f, 0});
+    column->setPosition(bottomCentre);
+    if (isWideTarget()) column->setScaleX(wideScale);
+    return column;
+}
+
 std::array<eng::Sprite*, 3> addLanePictures(StageLayer* stage, int z) {
     std::array<eng::Sprite*, 3> lanes{};
     for (int lane = 0; lane < 3; ++lane) {
         eng::Sprite* picture = makeSprite(lanePicture(lane, false));
         picture->setPosition(laneCentreX(lane), 0.5f * D::H());
-        if (isWideTarget()) picture->setScaleX(kWideLanes);
+        if (isWideTarget()) picture->setScaleX(kWideLaneScale);
         stage->addChild(picture, z);
         lanes[std::size_t(lane)] = picture;
     }

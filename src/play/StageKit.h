@@ -29,6 +29,15 @@ bool isWideTarget();
 
 // --- lanes and buttons
 
+// Which lane a tap exactly on a border between two lanes falls in.
+enum class OnBorder {
+    Middle,  // both borders are the middle lane's
+    Right,   // each border is the lane's on its right
+    Left,    // each border is the lane's on its left
+};
+// The lane 0, 1 or 2 of x, with the borders low < high between them. Each stage keeps its own
+// borders, worked out as it always has (in float or in double), so that none moves by a bit.
+int laneBetween(double x, double low, double high, OnBorder border);
 // The input column of x: with three columns 0 up to 0.33 W, 1 up to 0.67 W, else 2; with two
 // columns 0 up to 0.5 W, else 2 (1 is never used then).
 int laneOf(float x, int columns);
@@ -38,6 +47,12 @@ float laneCentreX(int lane);
 // mid-height, at z, widened on the wide targets; their lit pictures end in "02".
 std::array<eng::Sprite*, 3> addLanePictures(StageLayer* stage, int z);
 std::string lanePicture(int lane, bool lit);
+// How much the lane pictures widen on the wide targets.
+inline constexpr float kWideLaneScale = 1.1179f;
+// A lane's picture standing with its lower edge's middle at `bottomCentre` (over a lane, on the
+// button row), widened on the wide targets by `wideScale`; the caller adds it.
+eng::Sprite* makeLaneColumn(std::string_view picture, eng::Vec2 bottomCentre,
+                            float wideScale = kWideLaneScale);
 // The two big buttons "00_bigRbt.png" (left) and "00_bigBbt.png" (right), meeting at the centre of
 // the bottom edge, in place of (or, with keepColorButtons, beside) the colour buttons; two columns.
 std::array<eng::Sprite*, 2> useBigButtons(StageLayer* stage, bool keepColorButtons = false);

@@ -109,6 +109,15 @@ class StageLayer : public eng::Layer {
     // The pause after a round: basePause - pauseStep x (roundCount / roundsPerStep, whole steps),
     // at least 0.1 s. A roundsPerStep below 1 means no steps.
     float roundPause() const;
+    // The end of a round for stages that count their rounds as each one ends, only while playing:
+    // state 4, one more round and, after the last of `rounds`, the pass of the play
+    // (displayPassGame). True when another round follows, which the stage then starts its own way.
+    bool countRoundAndPassLast(int rounds);
+    // The pass of the play for stages that score it from their own sums, only while playing:
+    // state 6, `total` as the play's score, nothing left in the round, goPass() after `delay` s.
+    void passPlayWith(float total, float delay);
+    // The same for stages whose score already stands: state 6, goPass() after `delay` s.
+    void passPlayAfter(float delay);
     // Deferred judge: every call restarts the delay; the first arms `judge` every 0.05 s.
     template <class T>
     void armDeferredJudge(void (T::*judge)(float), float delay);
@@ -161,6 +170,7 @@ class StageLayer : public eng::Layer {
     static constexpr int kInstantFailTag = 318;  // every picture of the referee show
 
   private:
+    void goPassWhenDue(float dt);
     void buildButtons();
     bool handleRetryTouch(eng::Vec2 location);
     bool handlePauseTouch(eng::Vec2 location);

@@ -1,5 +1,5 @@
-// The end of a play: cut and grade the score, save it or report it to the arcade run, and open the
-// result screen.
+// The end of a play: the shared ends of the last round, cut and grade the score, save it or report
+// it to the arcade run, and open the result screen.
 #include <algorithm>
 #include <charconv>
 
@@ -38,6 +38,34 @@ std::optional<std::string_view> entryAt(std::string_view list, std::size_t index
 }
 
 }  // namespace
+
+bool StageLayer::countRoundAndPassLast(int rounds) {
+    if (gameStatus != GAME_STATUS_PLAYING) return false;
+    StageLayer::displayPassRound();
+    ++roundCount;
+    if (roundCount != rounds) return true;
+    gameStatus = GAME_STATUS_PLAYING;  // the pass of the play goes on from a play
+    displayPassGame();
+    return false;
+}
+
+void StageLayer::passPlayWith(float total, float delay) {
+    if (gameStatus != GAME_STATUS_PLAYING) return;
+    StageLayer::displayPassGame();
+    totalScore = total;
+    roundScore = 0;
+    scheduleOnce(&StageLayer::goPassWhenDue, delay);
+}
+
+void StageLayer::passPlayAfter(float delay) {
+    if (gameStatus != GAME_STATUS_PLAYING) return;
+    StageLayer::displayPassGame();
+    scheduleOnce(&StageLayer::goPassWhenDue, delay);
+}
+
+void StageLayer::goPassWhenDue(float) {
+    goPass();
+}
 
 void StageLayer::goPass() {
     setTouchEnabled(false);

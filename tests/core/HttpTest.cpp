@@ -89,13 +89,7 @@ class HttpTest : public hosttest::HostTest {
     }
     // Runs the main loop's answer phase until every request has been handled.
     void awaitAnswers() {
-        auto& client = eng::HttpClient::shared();
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (client.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            client.dispatchCompleted();
-            std::this_thread::sleep_for(1ms);
-        }
-        ASSERT_EQ(client.pendingCount(), 0u);
+        test::awaitHttpAnswers();
         eng::AutoreleasePool::drain();
     }
     void requestSettings() {

@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
+
+#include "engine/net/HttpClient.h"
 
 namespace test {
 
@@ -30,5 +34,16 @@ class LoopbackHttp {
     int port_ = 0;
     std::thread thread_;
 };
+
+// Runs the answer phase of the main loop until every request has been handled (10 s at most).
+inline void awaitHttpAnswers() {
+    auto& client = eng::HttpClient::shared();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        client.dispatchCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(client.pendingCount(), 0u);
+}
 
 }  // namespace test

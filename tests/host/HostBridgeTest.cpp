@@ -34,6 +34,18 @@ TEST_F(HostTest, AnAlertSendsItsTextsAndTheButtonTitlesJoinedByCommas) {
     EXPECT_EQ(AlertManager::joinButtonTitles({}), "");
     EXPECT_EQ(AlertManager::joinButtonTitles({"OK"}), "OK");
     EXPECT_EQ(AlertManager::joinButtonTitles({"a,b", "", "c"}), "a,b,,c");
+    // The hosts cut them apart again, one button each, empty ones kept.
+    using Titles = std::vector<std::string>;
+    EXPECT_EQ(AlertManager::splitButtonTitles(""), Titles{});
+    EXPECT_EQ(AlertManager::splitButtonTitles("OK"), Titles{"OK"});
+    EXPECT_EQ(AlertManager::splitButtonTitles("a,b,,c"), (Titles{"a", "b", "", "c"}));
+    EXPECT_EQ(AlertManager::splitButtonTitles("No,"), (Titles{"No", ""}));
+    // And read a call's texts by place: a missing or non-text argument is empty.
+    const HostValue args[] = {std::string("title"), 7, HostValue{}};
+    EXPECT_EQ(jiffy::host::textArg(args, 0), "title");
+    EXPECT_EQ(jiffy::host::textArg(args, 1), "");
+    EXPECT_EQ(jiffy::host::textArg(args, 2), "");
+    EXPECT_EQ(jiffy::host::textArg(args, 3), "");
 }
 
 TEST_F(HostTest, AnAnswerReachesOnlyTheObserversOfItsTag) {

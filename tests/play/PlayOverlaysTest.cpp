@@ -48,14 +48,6 @@ class PlayOverlaysTest : public screentest::ScreenTest {
         step();
         return host;
     }
-    template <class T>
-    T* runningLayer() const {
-        return dynamic_cast<T*>(firstLayer());
-    }
-    bool runs(jiffy::MenuScreen screen) const {
-        auto* placeholder = runningLayer<jiffy::MenuPlaceholder>();
-        return placeholder && placeholder->screen() == screen;
-    }
 };
 
 // Buttons 40 wide at x = 53.3, 160 and 266.7, their centres 26 above the bottom edge.

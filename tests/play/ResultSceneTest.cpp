@@ -88,14 +88,6 @@ class ResultSceneTest : public screentest::ScreenTest {
         const eng::Rect box = Utility::getBoundingBox(node);
         tap(box.midX(), box.midY());
     }
-    template <class T>
-    T* runningLayer() const {
-        return dynamic_cast<T*>(firstLayer());
-    }
-    bool runs(jiffy::MenuScreen screen) const {
-        auto* placeholder = runningLayer<jiffy::MenuPlaceholder>();
-        return placeholder && placeholder->screen() == screen;
-    }
 };
 
 TEST_F(ResultSceneTest, TheCountClimbsGradeByGradeAndEndsOnThePassScreen) {

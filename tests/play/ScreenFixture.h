@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/store/KeyValueStore.h"
+#include "play/MenuScreens.h"
 
 namespace screentest {
 
@@ -73,6 +74,15 @@ class ScreenTest : public testing::Test {
     eng::Node* firstLayer() const {
         eng::Scene* running = eng::Director::shared().runningScene();
         return running && !running->children().empty() ? running->children().front() : nullptr;
+    }
+    template <class T>
+    T* runningLayer() const {
+        return dynamic_cast<T*>(firstLayer());
+    }
+    // The running scene is the stand-in of that menu screen (no menus are linked into the test).
+    bool runs(jiffy::MenuScreen screen) const {
+        auto* placeholder = runningLayer<jiffy::MenuPlaceholder>();
+        return placeholder && placeholder->screen() == screen;
     }
 
     test::TempDir package;

@@ -40,6 +40,29 @@ TEST(RoundGrades, MidpointAndFiveStepBoundsInBothDirections) {
     EXPECT_EQ(jiffy::gradeAtMost(751, 500, 600, 750), ROUND_RESULT_OKAY);
 }
 
+// A tap on a border goes where the stage says; a hair off it, it goes by its side. The borders
+// are taken as the caller worked them out, so a double border is not rounded to a float one.
+TEST(Lanes, BordersGoToTheLaneTheStageNames) {
+    using jiffy::OnBorder;
+    struct Case {
+        double x;
+        int middle, right, left;
+    };
+    const double low = 100, high = 200, hair = 1e-9;
+    const Case cases[] = {{0, 0, 0, 0},          {low - hair, 0, 0, 0},  {low, 1, 1, 0},
+                          {low + hair, 1, 1, 1}, {150, 1, 1, 1},         {high - hair, 1, 1, 1},
+                          {high, 1, 2, 1},       {high + hair, 2, 2, 2}, {320, 2, 2, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(jiffy::laneBetween(c.x, low, high, OnBorder::Middle), c.middle) << c.x;
+        EXPECT_EQ(jiffy::laneBetween(c.x, low, high, OnBorder::Right), c.right) << c.x;
+        EXPECT_EQ(jiffy::laneBetween(c.x, low, high, OnBorder::Left), c.left) << c.x;
+    }
+    const float third = 320.0f / 3;  // just below the true third
+    EXPECT_EQ(jiffy::laneBetween(third, 320.0f / 3, 640.0f / 3, OnBorder::Right), 1);
+    EXPECT_EQ(jiffy::laneBetween(third, 320 * 0.3333333333333333, 320 * 0.6666666666666666, OnBorder::Right),
+              0);
+}
+
 using Kit = StageTest;
 
 TEST_F(Kit, BigButtonsReplaceTheColourButtonsAndMakeTwoColumns) {

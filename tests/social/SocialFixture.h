@@ -140,15 +140,7 @@ class SocialTest : public screentest::ScreenTest {
         return nullptr;
     }
     // Runs the answer phase of the main loop until every request has been handled.
-    void awaitAnswers() {
-        auto& client = eng::HttpClient::shared();
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (client.pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            client.dispatchCompleted();
-            std::this_thread::sleep_for(1ms);
-        }
-        ASSERT_EQ(client.pendingCount(), 0u);
-    }
+    void awaitAnswers() { test::awaitHttpAnswers(); }
     std::string photoPath(const std::string& id) const {
         return eng::FileUtils::shared().getWritablePath() + id + "FBPicture.png";
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/D.h"
@@ -13,27 +14,43 @@
 #include "stages/06-fishing/Stage06.h"
 #include "stages/10-dice/Stage10.h"
 #include "stages/13-sums/Stage13.h"
+#include "stages/18-river/Stage18.h"
 #include "stages/27-cockroaches/Stage27.h"
+#include "stages/37-striker/Stage37.h"
+#include "stages/45-register/Stage45.h"
 
 namespace {
 
-// Stages 2, 10, 13 and 27 keep both borders in the middle lane; stages 3 and 6 give 0.67 W to the
-// right one.
+// Stages 2, 10, 13, 18, 27 and 37 keep both borders in the middle lane; stages 3 and 6 give 0.67 W
+// to the right one; stage 45 cuts in exact thirds (in double), each border the right lane's.
 TEST(StageBorders, LanesAtTheBorders) {
     D::detectTarget();
     const float W = D::W();
     ASSERT_EQ(W, 320);
     struct Case {
         float x;
-        int middleKeepsBoth, rightTakesItsBorder;
+        int middleKeepsBoth, rightTakesItsBorder, trueThirds;
     };
-    const Case cases[] = {{0.32f * W, 0, 0}, {0.33f * W, 1, 1}, {0.5f * W, 1, 1},
-                          {0.67f * W, 1, 2}, {0.68f * W, 2, 2}, {W, 2, 2}};
+    // W/3 and 2W/3 in float lie just below the true thirds that stage 45 cuts at.
+    const float third = W / 3, twoThirds = 2 * W / 3;
+    const Case cases[] = {{0.32f * W, 0, 0, 0},
+                          {0.33f * W, 1, 1, 0},
+                          {third, 1, 1, 0},
+                          {std::nextafter(third, W), 1, 1, 1},
+                          {0.5f * W, 1, 1, 1},
+                          {twoThirds, 1, 1, 1},
+                          {std::nextafter(twoThirds, W), 1, 1, 2},
+                          {0.67f * W, 1, 2, 2},
+                          {0.68f * W, 2, 2, 2},
+                          {W, 2, 2, 2}};
     for (const Case& c : cases) {
-        for (int (*laneAt)(float) : {&Stage02::laneAt, &Stage10::laneAt, &Stage13::laneAt, &Stage27::laneAt})
+        for (int (*laneAt)(float) :
+             {&Stage02::laneAt, &Stage10::laneAt, &Stage13::laneAt, &Stage27::laneAt, &Stage37::columnOf})
             EXPECT_EQ(laneAt(c.x), c.middleKeepsBoth) << c.x;
+        EXPECT_EQ(int(Stage18::columnAt(c.x)), c.middleKeepsBoth) << c.x;
         for (int (*laneAt)(float) : {&Stage03::laneAt, &Stage06::laneAt})
             EXPECT_EQ(laneAt(c.x), c.rightTakesItsBorder) << c.x;
+        EXPECT_EQ(Stage45::columnOf(c.x), c.trueThirds) << c.x;
     }
 }
 

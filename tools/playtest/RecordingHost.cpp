@@ -1,5 +1,6 @@
 #include "RecordingHost.h"
 
+#include "host/AlertManager.h"
 #include "host/NativeCallbacks.h"
 
 namespace playtest {
@@ -8,22 +9,7 @@ namespace {
 
 using jiffy::HostValue;
 
-std::string textAt(std::span<const HostValue> args, std::size_t index) {
-    if (index >= args.size()) return {};
-    const auto* text = std::get_if<std::string>(&args[index]);
-    return text ? *text : std::string();
-}
-
-// The host gets the button titles joined by ","; it shows one button per piece.
-std::vector<std::string> splitButtons(const std::string& joined) {
-    std::vector<std::string> buttons;
-    if (joined.empty()) return buttons;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = joined.find(',', start)) != std::string::npos; start = comma + 1)
-        buttons.push_back(joined.substr(start, comma - start));
-    buttons.push_back(joined.substr(start));
-    return buttons;
-}
+using jiffy::host::textArg;
 
 struct Answer {
     std::string_view classPath, method;
@@ -48,7 +34,8 @@ const Answer kAnswers[] = {
 std::optional<HostValue> RecordingHost::callStatic(std::string_view classPath, std::string_view method,
                                                    std::string_view, std::span<const HostValue> args) {
     if (classPath == jiffy::kAlertDelegateClass && method == "showAlert") {
-        alert_ = SeenAlert{textAt(args, 2), textAt(args, 0), textAt(args, 1), splitButtons(textAt(args, 3))};
+        alert_ = SeenAlert{textArg(args, 2), textArg(args, 0), textArg(args, 1),
+                           AlertManager::splitButtonTitles(textArg(args, 3))};
         return HostValue{};
     }
     if (facebookLoggedIn_ && classPath == jiffy::kFBDelegateClass && method == "isLogin")

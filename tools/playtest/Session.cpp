@@ -182,6 +182,33 @@ void Session::addCommands() {
         steps(int(std::lround(*seconds * 60)));
         return json::object();
     };
+    addDeviceCommands();
+    commands_["look"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1) return error("look takes no arguments");
+        return screenToJson(captureScreen());
+    };
+    commands_["answer"] = [this](const Words& w, const std::string&) { return answerAlert(w); };
+    commands_["events"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1) return error("events takes no arguments");
+        return json{{"events", events_.take()}};
+    };
+    commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
+    commands_["play"] = [this](const Words& w, const std::string&) { return play(w); };
+    commands_["roam"] = [this](const Words& w, const std::string&) {
+        const auto seconds = w.size() == 2 ? parseNumber<double>(w[1]) : std::nullopt;
+        return seconds ? roam(*seconds) : error("roam SECONDS");
+    };
+    // The timing of the steps since the last `stats` (see takeStepStats).
+    commands_["stats"] = [this](const Words& w, const std::string&) {
+        if (w.size() != 1) return error("stats takes no arguments");
+        return takeStepStats();
+    };
+    commands_["open"] = [this](const Words& w, const std::string&) { return open(w); };
+    commands_["begin"] = [this](const Words& w, const std::string&) { return begin(w); };
+}
+
+// What the player's device does: fingers, tilt, the back key, the app leaving and coming back.
+void Session::addDeviceCommands() {
     for (const char* finger : {"down", "move", "up", "cancel", "tap"})
         commands_[finger] = [this](const Words& w, const std::string&) { return fingers(w); };
     commands_["tilt"] = [this](const Words& w, const std::string&) {
@@ -212,28 +239,6 @@ void Session::addCommands() {
         steps(1);
         return json::object();
     };
-    commands_["look"] = [this](const Words& w, const std::string&) {
-        if (w.size() != 1) return error("look takes no arguments");
-        return screenToJson(captureScreen());
-    };
-    commands_["answer"] = [this](const Words& w, const std::string&) { return answerAlert(w); };
-    commands_["events"] = [this](const Words& w, const std::string&) {
-        if (w.size() != 1) return error("events takes no arguments");
-        return json{{"events", events_.take()}};
-    };
-    commands_["shot"] = [this](const Words& w, const std::string&) { return shot(w); };
-    commands_["play"] = [this](const Words& w, const std::string&) { return play(w); };
-    commands_["roam"] = [this](const Words& w, const std::string&) {
-        const auto seconds = w.size() == 2 ? parseNumber<double>(w[1]) : std::nullopt;
-        return seconds ? roam(*seconds) : error("roam SECONDS");
-    };
-    // The timing of the steps since the last `stats` (see takeStepStats).
-    commands_["stats"] = [this](const Words& w, const std::string&) {
-        if (w.size() != 1) return error("stats takes no arguments");
-        return takeStepStats();
-    };
-    commands_["open"] = [this](const Words& w, const std::string&) { return open(w); };
-    commands_["begin"] = [this](const Words& w, const std::string&) { return begin(w); };
 }
 
 // How long the game's steps took since the last `stats`: for the budgets, never for tests.

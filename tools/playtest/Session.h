@@ -47,6 +47,7 @@ class Session {
     using Words = std::vector<std::string>;
     using Handler = std::function<nlohmann::json(const Words& words, const std::string& rest)>;
     void addCommands();
+    void addDeviceCommands();
     nlohmann::json fingers(const Words& words);
     nlohmann::json setKey(const Words& words, const std::string& rest);
     nlohmann::json getKey(const Words& words);

@@ -250,7 +250,7 @@ void Stage01::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING) return;
     SoundManager::playEffect("22_runStep.mp3");
     const float W = D::W();
-    checkAnswerBtnIndex(location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2);
+    checkAnswerBtnIndex(jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right));
 }
 
 bool Stage01::anyEggFullyInView() const {

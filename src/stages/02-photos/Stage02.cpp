@@ -213,7 +213,7 @@ void Stage02::passRoundLater(float) {
 
 int Stage02::laneAt(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
 }
 
 void Stage02::stageClick(eng::Vec2 location) {

@@ -166,7 +166,7 @@ void Stage03::drawOutline(IceCreamCone* cone, int wanted) {
 
 int Stage03::laneAt(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x < 0.67f * W ? 1 : 2;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Right);
 }
 
 void Stage03::stageClick(eng::Vec2 location) {

@@ -48,7 +48,6 @@ Stage06::~Stage06() {
 // --- the scene
 
 void Stage06::initStage() {
-    const float W = D::W(), H = D::H();
     roundTimeSum_ = 0;
     jerk_ = 0;
 
@@ -57,6 +56,17 @@ void Stage06::initStage() {
     background->setPosition(0, 0);
     addChild(background, -1);
 
+    buildAnglers();
+    buildPullPanel();
+
+    setIsTimerAutoStart(false);
+    setScoreMode(SCORE_MODE_MILLISECONDS);
+    startTutorial();
+}
+
+// An angler over each lane with its rod and bobber, and the press mark on each colour button.
+void Stage06::buildAnglers() {
+    const float W = D::W();
     auto* lastButton = static_cast<eng::Node*>(colorButtons->at(colorButtons->size() - 1));
     const float b = lastButton->contentSize().height;
     for (int i = 0; i < 3; ++i) {
@@ -85,8 +95,13 @@ void Stage06::initStage() {
         press->setPosition(button->contentSize().width / 2, button->contentSize().height / 2);
         button->addChild(press);
     }
+}
 
+// The dark panel that asks for a pull, with the phone that shows how.
+void Stage06::buildPullPanel() {
+    const float H = D::H();
     pullPanel_ = eng::LayerColor::create({0, 0, 0, kPanelAlpha});
+    auto* lastButton = static_cast<eng::Node*>(colorButtons->at(colorButtons->size() - 1));
     pullPanel_->setContentSize({0.96f * lastButton->contentSize().width, H});
     pullPanel_->setVisible(false);
     addChild(pullPanel_, 19);
@@ -107,10 +122,6 @@ void Stage06::initStage() {
         phoneAnimation_ = eng::Animation::create(std::move(frames), 0.3f);
         phoneAnimation_->setRestoreOriginalFrame(false);
     }
-
-    setIsTimerAutoStart(false);
-    setScoreMode(SCORE_MODE_MILLISECONDS);
-    startTutorial();
 }
 
 // --- an attempt
@@ -280,7 +291,7 @@ void Stage06::stageClick(eng::Vec2 location) {
 
 int Stage06::laneAt(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x < 0.67f * W ? 1 : 2;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Right);
 }
 
 // The dark strip over the biting lane shows how to pull: the phone jerked towards you.

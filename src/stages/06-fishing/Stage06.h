@@ -61,6 +61,8 @@ class Stage06 : public StageLayer {
     static int laneAt(float x);
 
   private:
+    void buildAnglers();
+    void buildPullPanel();
     void addRoundHandler();
     void removeRoundHandler();
     void showLanes();

@@ -170,7 +170,7 @@ void Stage07::touchesBegan(const eng::TouchSet& touches) {
     auto* lastButton = static_cast<eng::Node*>(colorButtons->at(colorButtons->size() - 1));
     if (location.y >= 1.2f * lastButton->contentSize().height) return;
     const float W = D::W();
-    stageCounter = location.x < 0.33f * W ? 0 : location.x > 0.67f * W ? 2 : 1;
+    stageCounter = jiffy::laneBetween(location.x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
     displayStickTickle();
     checkAnswer();
 }

@@ -46,8 +46,7 @@ constexpr std::array<std::array<bool, 3>, kWheelValues> kAllowed = {{
 
 int laneOfTap(float x) {
     const float W = D::W();
-    if (x < 0.33f * W) return 0;
-    return x > 0.67f * W ? 2 : 1;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
 }
 
 }  // namespace

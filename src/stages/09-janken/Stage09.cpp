@@ -29,8 +29,6 @@ constexpr float kShortestPoints = 0.3f;  // seconds the points picture stays at 
 constexpr float kNextThrowDelay = 0.1f;  // seconds after the show
 constexpr float kPassDelay = 1.0f;
 constexpr int kFastPoints = 6, kQuickPoints = 4, kSlowPoints = 1, kWrongPoints = -3;
-constexpr float kWideLanes = 1.1179f;
-constexpr const char* kLaneLetters = "RYB";
 constexpr const char* kPointsFont = "Magnum_485px.fnt";
 constexpr const char* kFailReason = "INSTANT_FAIL_STAGE09_TIME_OUT";
 
@@ -58,13 +56,10 @@ void Stage09::initStage() {
         caption->setPosition(button->contentSize().width / 2, button->contentSize().height / 2);
         button->addChild(caption);
     }
-    for (int lane = 0; lane < 3; ++lane) {
-        eng::Sprite* column = jiffy::makeSprite(jiffy::lanePicture(lane, false));
-        column->setAnchorPoint({0.5f, 0});
-        column->setPosition(jiffy::laneCentreX(lane), buttonSize_.height);
-        if (jiffy::isWideTarget()) column->setScaleX(kWideLanes);
-        addChild(column, -2);
-    }
+    for (int lane = 0; lane < 3; ++lane)
+        addChild(jiffy::makeLaneColumn(jiffy::lanePicture(lane, false),
+                                       {jiffy::laneCentreX(lane), buttonSize_.height}),
+                 -2);
 
     // Shape 0 beats 1, 1 beats 2, 2 beats 0: rock, scissors, paper.
     shapePictures_ = {"09_hand02.png", "09_hand01.png", "09_hand03.png"};
@@ -201,7 +196,7 @@ void Stage09::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !answerOpen_) return;
     stopSelfTimer();
     const float W = D::W();
-    const int lane = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int lane = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     const int outcome = throws_[std::size_t(roundCount)];
     const bool correct = (outcome == kRedWins && lane == 0) || (outcome == kBlueWins && lane == 2) ||
                          (outcome == kDraw && lane == 1);
@@ -221,73 +216,17 @@ float Stage09::showTime() const {
 }
 
 void Stage09::answerResultForState(bool correct, bool timedOut, int outcome, int lane) {
-    const float W = D::W(), H = D::H();
     const float v = showTime();
-    const float handW = handWidth();
-    eng::Sprite* pointsPicture = nullptr;
     if (timedOut) {
-        // Both hands give up short of the middle; the throw scores nothing.
-        pointsPicture = jiffy::makeSprite("09_fraction05.png");
-        pointsPicture->setPosition(0.5f * W, kPointsY * H);
-        addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
-        redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - 1.3f * handW, redHand_->y()}));
-        blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + 1.3f * handW, blueHand_->y()}));
+        showGiveUp(v);
     } else {
-        int change = kWrongPoints;
-        const char* picture = "09_fraction04.png";
-        if (correct) {
-            SoundManager::playEffect("09_right.mp3");
-            if (roundScore <= fastLimit_) {
-                picture = "09_fraction01.png", change = kFastPoints;
-            } else if (roundScore <= quickLimit_) {
-                picture = "09_fraction02.png", change = kQuickPoints;
-            } else {
-                picture = "09_fraction03.png", change = kSlowPoints;
-            }
-        } else {
-            SoundManager::playEffect("09_wrong.mp3");
-        }
-
-        eng::Sprite* lit = jiffy::makeSprite(fmt::format("00_{}bg02.jpeg", kLaneLetters[lane]));
-        lit->setAnchorPoint({0.5f, 0});
-        lit->setPosition(W * float(2 * lane + 1) / 6, buttonSize_.height);
-        if (jiffy::isWideTarget()) lit->setScaleX(kWideLanes);
-        addVerdictPicture(lit, this, -2, v);
-
-        // The throw's true result is acted out, whatever the call.
-        eng::Sprite* word = nullptr;
-        if (outcome == kRedWins) {
-            reorderChild(redHand_, 1);
-            redHand_->runAction(eng::moveBy(v / 4, {0.3f * W, 0}));
-            blueHand_->runAction(eng::moveBy(v / 4, {0.1f * W, 0}));
-            word = jiffy::makeSprite("09_word03.png");
-            word->setPosition(W / 6, 0.55f * H);
-        } else if (outcome == kBlueWins) {
-            reorderChild(blueHand_, 1);
-            redHand_->runAction(eng::moveBy(v / 4, {-0.1f * W, 0}));
-            blueHand_->runAction(eng::moveBy(v / 4, {-0.3f * W, 0}));
-            word = jiffy::makeSprite("09_word03.png");
-            word->setPosition(5 * W / 6, 0.55f * H);
-        } else {
-            redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - handW, redHand_->y()}));
-            blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + handW, blueHand_->y()}));
-            word = jiffy::makeSprite("09_word02.png");
-            word->setPosition(0.5f * W, 0.52f * H);
-        }
-        addVerdictPicture(word, this, -2, v);
-
-        pointsPicture = jiffy::makeSprite(picture);
-        auto* label = eng::LabelBMFont::create(
-            change > 0 ? fmt::format("+{}", change) : fmt::format("{}", change), kPointsFont);
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition(pointsPicture->contentSize().width, pointsPicture->contentSize().height / 2);
-        pointsPicture->addChild(label);
-        pointsPicture->setPosition(0.5f * W - label->contentSize().width / 2, kPointsY * H);
-        addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
-
+        const char* picture = nullptr;
+        const int change = pointsOfCall(correct, picture);
+        lightCalledLane(lane, v);
+        actOutThrow(outcome, v);
+        showPoints(picture, change, v);
         points_ = std::max(0, points_ + change);
     }
-
     ++roundCount;
     if (roundCount >= mainThrows_ + extraThrows_) {
         setTouchEnabled(false);
@@ -295,6 +234,80 @@ void Stage09::answerResultForState(bool correct, bool timedOut, int outcome, int
     } else {
         scheduleOnce(&Stage09::passRoundLater, v + kNextThrowDelay);
     }
+}
+
+// Both hands give up short of the middle; the throw scores nothing.
+void Stage09::showGiveUp(float v) {
+    const float W = D::W(), H = D::H();
+    const float handW = handWidth();
+    eng::Sprite* pointsPicture = jiffy::makeSprite("09_fraction05.png");
+    pointsPicture->setPosition(0.5f * W, kPointsY * H);
+    addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
+    redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - 1.3f * handW, redHand_->y()}));
+    blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + 1.3f * handW, blueHand_->y()}));
+}
+
+// The points of a call, by how fast a right one came, with its sound; `picture` names them.
+int Stage09::pointsOfCall(bool correct, const char*& picture) const {
+    if (!correct) {
+        SoundManager::playEffect("09_wrong.mp3");
+        picture = "09_fraction04.png";
+        return kWrongPoints;
+    }
+    SoundManager::playEffect("09_right.mp3");
+    if (roundScore <= fastLimit_) {
+        picture = "09_fraction01.png";
+        return kFastPoints;
+    }
+    if (roundScore <= quickLimit_) {
+        picture = "09_fraction02.png";
+        return kQuickPoints;
+    }
+    picture = "09_fraction03.png";
+    return kSlowPoints;
+}
+
+void Stage09::lightCalledLane(int lane, float v) {
+    eng::Sprite* lit =
+        jiffy::makeLaneColumn(jiffy::lanePicture(lane, true), {jiffy::laneCentreX(lane), buttonSize_.height});
+    addVerdictPicture(lit, this, -2, v);
+}
+
+// The throw's true result is acted out, whatever the call.
+void Stage09::actOutThrow(int outcome, float v) {
+    const float W = D::W(), H = D::H();
+    const float handW = handWidth();
+    eng::Sprite* word = nullptr;
+    if (outcome == kRedWins) {
+        reorderChild(redHand_, 1);
+        redHand_->runAction(eng::moveBy(v / 4, {0.3f * W, 0}));
+        blueHand_->runAction(eng::moveBy(v / 4, {0.1f * W, 0}));
+        word = jiffy::makeSprite("09_word03.png");
+        word->setPosition(W / 6, 0.55f * H);
+    } else if (outcome == kBlueWins) {
+        reorderChild(blueHand_, 1);
+        redHand_->runAction(eng::moveBy(v / 4, {-0.1f * W, 0}));
+        blueHand_->runAction(eng::moveBy(v / 4, {-0.3f * W, 0}));
+        word = jiffy::makeSprite("09_word03.png");
+        word->setPosition(5 * W / 6, 0.55f * H);
+    } else {
+        redHand_->runAction(eng::moveTo(v / 4, {0.5f * W - handW, redHand_->y()}));
+        blueHand_->runAction(eng::moveTo(v / 4, {0.5f * W + handW, blueHand_->y()}));
+        word = jiffy::makeSprite("09_word02.png");
+        word->setPosition(0.5f * W, 0.52f * H);
+    }
+    addVerdictPicture(word, this, -2, v);
+}
+
+void Stage09::showPoints(const char* picture, int change, float v) {
+    eng::Sprite* pointsPicture = jiffy::makeSprite(picture);
+    auto* label = eng::LabelBMFont::create(
+        change > 0 ? fmt::format("+{}", change) : fmt::format("{}", change), kPointsFont);
+    label->setAnchorPoint({0, 0.5f});
+    label->setPosition(pointsPicture->contentSize().width, pointsPicture->contentSize().height / 2);
+    pointsPicture->addChild(label);
+    pointsPicture->setPosition(0.5f * D::W() - label->contentSize().width / 2, kPointsY * D::H());
+    addVerdictPicture(pointsPicture, this, 2, std::max(v, kShortestPoints));
 }
 
 // A picture of a call's show: it removes itself after `lifetime` seconds, and is paused and

@@ -47,6 +47,11 @@ class Stage09 : public StageLayer {
     void fillThrows();
     void placeHandsAtRest();
     void pumpHand(eng::Sprite* hand, float lift, float shakeTime, int shape, bool startsClock);
+    void showGiveUp(float v);
+    int pointsOfCall(bool correct, const char*& picture) const;
+    void lightCalledLane(int lane, float v);
+    void actOutThrow(int outcome, float v);
+    void showPoints(const char* picture, int change, float v);
     void addVerdictPicture(eng::Node* node, eng::Node* parent, int z, float lifetime);
     void clearVerdictPictures();
     float showTime() const;

@@ -289,7 +289,7 @@ void Stage11::stopSelfTimer() {
 void Stage11::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !answerOpen_) return;
     const float W = D::W();
-    checkAnswerBtnIndex(location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2);
+    checkAnswerBtnIndex(jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right));
 }
 
 bool Stage11::isRunner(int member) const {

@@ -233,7 +233,7 @@ void Stage12::stopSelfTimer() {
 void Stage12::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !inputOpen_) return;
     const double W = D::W();
-    const int tapped = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int tapped = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     SoundManager::playEffect("gen_click.mp3");
     stageCounter = 0;
     for (int lane = 0; lane < 3; ++lane) {

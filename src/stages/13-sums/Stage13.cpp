@@ -209,16 +209,7 @@ void Stage13::goNextRound() {
 }
 
 void Stage13::generateNewQuestion() {
-    const int k = carriedIndex_;
-    const int q = roundCount;
-    const bool sumOnly = q < kSumOnlyUntil;
-    if (k == kA)
-        blankIndex_ = (randomBelow(2) == 1 || sumOnly) ? kC : kB;
-    else if (k == kB)
-        blankIndex_ = (randomBelow(2) == 1 || sumOnly) ? kC : kA;
-    else
-        blankIndex_ = int(randomBelow(2));
-    const int j = 3 - k - blankIndex_;
+    const int j = chooseBlank();
 
     const eng::Ref<eng::Node> oldUnderline = pieces_[kUnderline];
     const eng::Ref<eng::Node> oldBlankPiece = pieces_[std::size_t(blankIndex_)];
@@ -239,12 +230,7 @@ void Stage13::generateNewQuestion() {
     addChild(line);
     pieces_[kUnderline] = line;
 
-    if (j == kA)
-        a_ = drawAddend(k == kC ? c_ : 9 - b_, a_);
-    else if (j == kB)
-        b_ = drawAddend(k == kC ? c_ : 9 - a_, b_);
-    else
-        c_ = drawSum(k == kA ? a_ : b_, c_);
+    drawNumber(j);
 
     const float newY = -blankHeight / 2;
     eng::LabelBMFont* fresh = makeNumberLabel(fmt::format("{}", number(j)).c_str());
@@ -272,6 +258,31 @@ void Stage13::generateNewQuestion() {
         eng::sequence(eng::moveBy(slideTime_, {0, rise}), eng::call([this] { showAnswerBtn(); })));
 
     resetTimerModeTimer();
+}
+
+// Which number of the new line is blank: never the number carried down from the last line, and in
+// the first questions the sum. Answers the third number, the one drawn anew.
+int Stage13::chooseBlank() {
+    const int k = carriedIndex_;
+    const bool sumOnly = roundCount < kSumOnlyUntil;
+    if (k == kA)
+        blankIndex_ = (randomBelow(2) == 1 || sumOnly) ? kC : kB;
+    else if (k == kB)
+        blankIndex_ = (randomBelow(2) == 1 || sumOnly) ? kC : kA;
+    else
+        blankIndex_ = int(randomBelow(2));
+    return 3 - k - blankIndex_;
+}
+
+// Draws number j of the new line anew, so that the sum stays a single digit.
+void Stage13::drawNumber(int j) {
+    const int k = carriedIndex_;
+    if (j == kA)
+        a_ = drawAddend(k == kC ? c_ : 9 - b_, a_);
+    else if (j == kB)
+        b_ = drawAddend(k == kC ? c_ : 9 - a_, b_);
+    else
+        c_ = drawSum(k == kA ? a_ : b_, c_);
 }
 
 // An old piece slides off the top and goes.
@@ -334,7 +345,7 @@ void Stage13::stageClick(eng::Vec2 location) {
 
 int Stage13::laneAt(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
 }
 
 void Stage13::checkAnswer() {

@@ -53,6 +53,8 @@ class Stage13 : public StageLayer {
     static int laneAt(float x);
 
   private:
+    int chooseBlank();
+    void drawNumber(int j);
     int& number(int index);
     eng::LabelBMFont* makeNumberLabel(const char* text);
     eng::Node* piece(int index) const { return pieces_[std::size_t(index)].get(); }

@@ -153,13 +153,10 @@ void Stage14::initStage() {
         sign->setPosition(button->contentSize().width / 2, buttonSize_.height / 2);
         button->addChild(sign);
     }
-    for (int lane = 0; lane < 3; ++lane) {
-        eng::Sprite* background = jiffy::makeSprite(jiffy::lanePicture(lane, false));
-        background->setAnchorPoint({0.5f, 0});
-        background->setPosition(jiffy::laneCentreX(lane), buttonSize_.height);
-        if (jiffy::isWideTarget()) background->setScaleX(kWideLanes);
-        addChild(background, 0);
-    }
+    for (int lane = 0; lane < 3; ++lane)
+        addChild(jiffy::makeLaneColumn(jiffy::lanePicture(lane, false),
+                                       {jiffy::laneCentreX(lane), buttonSize_.height}, kWideLanes),
+                 0);
     eng::Sprite* top = jiffy::makeSprite("14_line.png");
     top->setAnchorPoint({0.5f, 1});
     top->setPosition(W / 2, H);
@@ -285,7 +282,7 @@ void Stage14::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING) return;
     const float W = D::W(), H = D::H();
     // Exact thirds here, while the base's once-a-lane filter cuts at 0.33 and 0.67.
-    const int column = location.x < W / 3 ? 0 : location.x < W * 2 / 3 ? 1 : 2;
+    const int column = jiffy::laneBetween(location.x, W / 3, W * 2 / 3, jiffy::OnBorder::Right);
     Stage14Bomb* bomb = bombs_[std::size_t(column)];
     if (!bomb->isRunning()) return;
     SoundManager::playEffect("14_clickTheBomb.mp3");
@@ -379,22 +376,14 @@ void Stage14::startNextRound(float) {
 }
 
 void Stage14::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    scheduleOnce(&Stage14::goPassLater, kPassDelay);
-}
-
-void Stage14::goPassLater(float) {
-    goPass();
+    passPlayAfter(kPassDelay);
 }
 
 // --- helpers
 
 eng::Sprite* Stage14::addLanePicture(const std::string& picture, int lane) {
-    eng::Sprite* sprite = jiffy::makeSprite(picture);
-    sprite->setAnchorPoint({0.5f, 0});
-    sprite->setPosition(jiffy::laneCentreX(lane), buttonSize_.height);
-    if (jiffy::isWideTarget()) sprite->setScaleX(kWideLanes);
+    eng::Sprite* sprite =
+        jiffy::makeLaneColumn(picture, {jiffy::laneCentreX(lane), buttonSize_.height}, kWideLanes);
     addTarget(sprite, 0);
     return sprite;
 }

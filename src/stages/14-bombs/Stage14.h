@@ -77,7 +77,6 @@ class Stage14 : public StageLayer {
     void showUnder(eng::Node* picture, eng::Node* label);
     int columnOf(const Stage14Bomb* bomb) const;
     void startNextRound(float dt);
-    void goPassLater(float dt);
 
     eng::Size buttonSize_;
     std::array<Stage14Bomb*, 3> bombs_{};

@@ -396,13 +396,7 @@ void Stage15::startNextPullLater(float) {
 }
 
 void Stage15::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    scheduleOnce(&Stage15::goPassLater, kPassDelay);
-}
-
-void Stage15::goPassLater(float) {
-    goPass();
+    passPlayAfter(kPassDelay);
 }
 
 // --- pause and the rest of the contract

@@ -48,7 +48,6 @@ class Stage15 : public StageLayer {
     void restHair();
     void buildZones(float zone);
     void startNextPullLater(float dt);
-    void goPassLater(float dt);
 
     std::vector<eng::Node*> sceneNodes_;  // reset, paused and resumed together
     std::vector<float> startList_;        // per pull: fractions of the bar, seconds

@@ -60,6 +60,24 @@ void Stage16::initStage() {
     background_->setPosition(0.5f * W, 0.5f * H);
     addChild(background_, 0);
 
+    buildTiltHints();
+    buildDog();
+    buildBalance();
+
+    pausableNodes_ = {dog_, pupilLeft_, pupilRight_, bone_, marker_, danger_};
+
+    setScoreMode(SCORE_MODE_SECONDS);
+    setIsTimerAutoStart(false);
+    detecting_ = false;
+    tiltActive_ = false;
+    minSampleInterval_ = kSampleSeconds;
+    if (eng::targetPlatform() == eng::TargetPlatform::Android) minSampleInterval_ *= kNanoseconds;
+    startTutorial();
+}
+
+// The arrows and the phone that show which way to tilt, faint.
+void Stage16::buildTiltHints() {
+    const float W = D::W(), H = D::H();
     arrowRight_ = jiffy::makeSprite("16_leftarrow.png");
     arrowRight_->setPosition(0.85f * W, 0.4f * H);
     arrowRight_->setOpacity(kHintOpacity);
@@ -74,7 +92,11 @@ void Stage16::initStage() {
     phone_->setPosition(D::CX(), 0.27f * H);
     phone_->setOpacity(kHintOpacity);
     addChild(phone_, 5);
+}
 
+// The dog with its eyes, the pupils that follow the bone, and the bone on its nose.
+void Stage16::buildDog() {
+    const float W = D::W();
     dog_ = jiffy::makeSprite("16_dog.png");
     dog_->setAnchorPoint({0.5f, 0.42f});
     const eng::Size dog = dog_->contentSize();
@@ -98,7 +120,12 @@ void Stage16::initStage() {
     bone_ = jiffy::makeSprite("16_bone.png");
     bone_->setPosition(dog_->x(), dog_->y() + 0.45f * dog.height);
     addChild(bone_, 2);
+}
 
+// The balance bar over the dog, its marker and the danger sign.
+void Stage16::buildBalance() {
+    const float W = D::W();
+    const eng::Size dog = dog_->contentSize();
     bar_ = jiffy::makeSprite("23_balance01.png");
     const float barHeight = bar_->contentSize().height;
     bar_->setPosition(0.5f * W, dog_->boundingBox().origin.y + dog.height + 2.5f * barHeight);
@@ -110,16 +137,6 @@ void Stage16::initStage() {
     danger_ = jiffy::makeSprite("23_danger.png");
     danger_->setPosition(marker_->x(), bar_->boundingBox().origin.y - 0.7f * danger_->contentSize().height);
     addChild(danger_, 1);
-
-    pausableNodes_ = {dog_, pupilLeft_, pupilRight_, bone_, marker_, danger_};
-
-    setScoreMode(SCORE_MODE_SECONDS);
-    setIsTimerAutoStart(false);
-    detecting_ = false;
-    tiltActive_ = false;
-    minSampleInterval_ = kSampleSeconds;
-    if (eng::targetPlatform() == eng::TargetPlatform::Android) minSampleInterval_ *= kNanoseconds;
-    startTutorial();
 }
 
 // Each pupil sits on its eye's centre, nudged towards the nose by a tenth of the eye.

@@ -38,6 +38,9 @@ class Stage16 : public StageLayer {
     void resetState();
 
   private:
+    void buildTiltHints();
+    void buildDog();
+    void buildBalance();
     struct Range {
         float low = 0, high = 0;
     };

@@ -303,7 +303,7 @@ void Stage18::goNextRound() {
 
 unsigned int Stage18::columnAt(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
 }
 
 void Stage18::stageClick(eng::Vec2 location) {

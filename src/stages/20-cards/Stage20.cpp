@@ -17,7 +17,6 @@ namespace {
 
 const jiffy::StageRegistrar registrar(20, &Stage20::create);
 
-constexpr float kWideLanes = 1.1179f;
 constexpr float kLandingHeight = 0.45f;  // of H
 constexpr float kMissHeight = 0.43f;     // of H
 constexpr float kJudgeDelay = 1.0f;      // s from a verdict to the next round or the fail
@@ -27,7 +26,6 @@ constexpr int kMaxTilt = 16;             // degrees drawn below this, either way
 constexpr int kKeptCards = 3;            // a column keeps this many cards into the next round
 constexpr float kCornerFontSize = 32;
 constexpr const char* kCornerFont = "Arial-BoldMT";
-constexpr const char* kLaneLetters = "RYB";
 constexpr const char* kSuits[] = {"20_Bheart.png", "20_Rheart.png", "20_Bflower.png", "20_diamond.png"};
 constexpr eng::Color3B kRedInk{224, 56, 55};
 constexpr eng::Color3B kBlackInk{0, 0, 0};
@@ -116,13 +114,9 @@ void Stage20::initStage() {
     felt->setPosition(0, 0);
     felt->setScaleX(D::W() / std::max(1.0f, felt->contentSize().width));
     addChild(felt, -2);
-    for (int column = 0; column < 3; ++column) {
-        eng::Sprite* background = jiffy::makeSprite(fmt::format("00_{}bg01.jpeg", kLaneLetters[column]));
-        background->setAnchorPoint({0.5f, 0});
-        background->setPosition(columnX(column), buttonHeight());
-        if (jiffy::isWideTarget()) background->setScaleX(kWideLanes);
-        addChild(background, -1);
-    }
+    for (int column = 0; column < 3; ++column)
+        addChild(jiffy::makeLaneColumn(jiffy::lanePicture(column, false), {columnX(column), buttonHeight()}),
+                 -1);
     startTutorial();
 }
 
@@ -290,7 +284,7 @@ void Stage20::stopSelfTimer() {
 void Stage20::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !touchOpen_) return;
     const float W = D::W();
-    const int column = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int column = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     auto& cards = columns_[std::size_t(column)];
     if (cards.empty() || !cards.back()->touchable) return;
     Stage20Card* card = cards.back().get();
@@ -316,10 +310,8 @@ void Stage20::stopEverything() {
 }
 
 void Stage20::flashColumn(int column) {
-    eng::Sprite* lit = jiffy::makeSprite(jiffy::lanePicture(column, true));
-    lit->setAnchorPoint({0.5f, 0});
-    lit->setPosition(columnX(column), buttonHeight());
-    if (jiffy::isWideTarget()) lit->setScaleX(kWideLanes);
+    eng::Sprite* lit =
+        jiffy::makeLaneColumn(jiffy::lanePicture(column, true), {columnX(column), buttonHeight()});
     addChild(lit, -1);
     effects_.emplace_back(lit);
 
@@ -401,15 +393,7 @@ void Stage20::displayPassRound() {
 }
 
 void Stage20::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    roundScore = 0;
-    totalScore = answerSum_ / float(roundsInPlay_) * 1000;
-    scheduleOnce(&Stage20::goPassLater, kPassDelay);
-}
-
-void Stage20::goPassLater(float) {
-    goPass();
+    passPlayWith(answerSum_ / float(roundsInPlay_) * 1000, kPassDelay);
 }
 
 // --- pause

@@ -65,7 +65,6 @@ class Stage20 : public StageLayer {
     void stopEverything();
     void checkFailLater(float dt);
     void passRoundLater(float dt);
-    void goPassLater(float dt);
     float buttonHeight() const { return buttonSize_.height; }
 
     eng::Size buttonSize_;

@@ -298,7 +298,7 @@ void Stage24::stageClick(eng::Vec2 location) {
     }
     const float W = D::W();
     // Exact thirds here, while the base's once-a-lane filter cuts at 0.33 and 0.67.
-    const int lane = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int lane = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     Person& person = persons_[std::size_t(lane)];
     person.cloud->stopAllActions();
     hideFart(lane);

@@ -422,15 +422,7 @@ void Stage25::nextPersonLater(float) {
 }
 
 void Stage25::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore += roundScore;
-    roundScore = 0;
-    scheduleOnce(&Stage25::goPassLater, kPassDelay);
-}
-
-void Stage25::goPassLater(float) {
-    goPass();
+    passPlayWith(totalScore + roundScore, kPassDelay);
 }
 
 // --- the wrong door

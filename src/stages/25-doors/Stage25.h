@@ -73,7 +73,6 @@ class Stage25 : public StageLayer {
     bool endsAtOnce() const;
     void judgeSwipe(bool rightSwipe);
     void nextPersonLater(float dt);
-    void goPassLater(float dt);
 
     eng::Size buttonSize_;
     eng::Ref<eng::Touch> trackedTouch_;

@@ -191,7 +191,7 @@ void Stage27::stageClick(eng::Vec2 location) {
 
 int Stage27::laneAt(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
 }
 
 bool Stage27::isLaneDone(int lane) const {

@@ -290,27 +290,11 @@ void Stage29::passRoundLater(float) {
 }
 
 void Stage29::displayPassRound() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassRound();
-    roundCount += 1;
-    if (roundCount == roundsTotal_) {
-        gameStatus = GAME_STATUS_PLAYING;
-        displayPassGame();
-    } else {
-        startToPlay();
-    }
+    if (countRoundAndPassLast(roundsTotal_)) startToPlay();
 }
 
 void Stage29::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore = jiffy::floorClockMilliseconds(double(timeTotal_) / roundsTotal_ * 1000);
-    roundScore = 0;
-    scheduleOnce(&Stage29::goPassLater, kPassDelay);
-}
-
-void Stage29::goPassLater(float) {
-    goPass();
+    passPlayWith(jiffy::floorClockMilliseconds(double(timeTotal_) / roundsTotal_ * 1000), kPassDelay);
 }
 
 // Nothing calls it.

@@ -54,7 +54,6 @@ class Stage29 : public StageLayer {
     void showAnswerWrong();
     void removeSigns();
     void passRoundLater(float dt);
-    void goPassLater(float dt);
     void goFailLater(float dt);
     int askedCount() const;
 

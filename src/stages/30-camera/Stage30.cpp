@@ -234,7 +234,7 @@ void Stage30::disableTouch() {
 void Stage30::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !canShoot_) return;
     const double x = location.x, w = D::W();
-    touchIndexOfPath(x < w * 1 / 3 ? 0 : x < w * 2 / 3 ? 1 : 2);
+    touchIndexOfPath(jiffy::laneBetween(x, w * 1 / 3, w * 2 / 3, jiffy::OnBorder::Right));
 }
 
 // Every tap on the moving vehicle's lane counts; the other lanes are nothing.
@@ -292,15 +292,7 @@ void Stage30::nextVehicleLater(float) {
 }
 
 void Stage30::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore = float(photoCount_);
-    roundScore = 0;
-    scheduleOnce(&Stage30::goPassLater, kPassDelay);
-}
-
-void Stage30::goPassLater(float) {
-    goPass();
+    passPlayWith(float(photoCount_), kPassDelay);
 }
 
 // --- kept for the contract: nothing here arms the judge or fails through it

@@ -44,7 +44,6 @@ class Stage30 : public StageLayer {
     eng::Sprite* makeVehicle(bool turtle);
     bool isTurtleRound() const;
     void nextVehicleLater(float dt);
-    void goPassLater(float dt);
     void goFailLater(float dt);
 
     eng::Size buttonSize_;

@@ -117,7 +117,13 @@ void Stage31::initStage() {
     addChild(rightHand_, 1);
     leftOwner_ = rightOwner_ = -1;
 
-    // The hold areas replace the colour buttons; hidden, they only bound the hands.
+    buildHoldAreas();
+
+    StageLayer::startTutorial();
+}
+
+// The hold areas replace the colour buttons; hidden, they only bound the hands.
+void Stage31::buildHoldAreas() {
     for (eng::Object* item : *colorButtons) {
         auto* button = static_cast<eng::Node*>(item);
         button->setVisible(false);
@@ -145,8 +151,6 @@ void Stage31::initStage() {
     rightArea_->setVisible(false);
     leftAreaWidth_ = leftArea_->boundingBox().size.width;
     rightAreaWidth_ = rightArea_->boundingBox().size.width;
-
-    StageLayer::startTutorial();
 }
 
 // --- an attempt

@@ -41,6 +41,7 @@ class Stage31 : public StageLayer {
     void setAnceFrame();
 
   private:
+    void buildHoldAreas();
     enum Tag { kSplashTag = 0, kNowTag = 1, kLeftArrowTag = 2, kRightArrowTag = 3 };
     void removeRoundPictures();
     // A finger that ends, lifted or cancelled: its hand goes back, and so does the hand of a hold

@@ -174,7 +174,7 @@ void Stage33::stageClick(eng::Vec2 location) {
         return;  // an early tap swings nothing
     }
     const double x = location.x, w = D::W();
-    const int lane = x < w / 3 ? 0 : x < w * 2 / 3 ? 1 : 2;
+    const int lane = jiffy::laneBetween(x, w / 3, w * 2 / 3, jiffy::OnBorder::Right);
     if (hitCount_ >= kHitsToSmash) return;
     callMallet(lane);
 }

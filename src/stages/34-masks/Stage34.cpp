@@ -171,7 +171,7 @@ void Stage34::stageClick(eng::Vec2 location) {
 
 int Stage34::buttonAt(float x) {
     const float W = D::W();
-    return x <= 0.333f * W ? 1 : x <= 0.667f * W ? 2 : 3;
+    return 1 + jiffy::laneBetween(x, 0.333f * W, 0.667f * W, jiffy::OnBorder::Left);
 }
 
 void Stage34::playBtnClickSound() {

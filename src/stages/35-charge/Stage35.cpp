@@ -109,6 +109,17 @@ void Stage35::initStage() {
     addChild(hand_, 5);
     restHand();
 
+    buildPushButtons();
+
+    roundLimit_ = 5;
+    setScoreMode(SCORE_MODE_MILLISECONDS);
+    setIsTimerAutoStart(false);
+    startTutorial();
+}
+
+// The two push buttons in place of the colour buttons, the prompt over them and the burnt man.
+void Stage35::buildPushButtons() {
+    const float CX = D::W() / 2;
     for (eng::Object* item : *colorButtons) static_cast<eng::Node*>(item)->removeFromParent();
     colorButtons->clear();
     leftButton_ = jiffy::makeSprite("stage35_btn01.png");
@@ -130,11 +141,6 @@ void Stage35::initStage() {
     burnt_->setPosition(CX, 0);
     burnt_->setRotation(kHangingAngle);
     addChild(burnt_, 6);
-
-    roundLimit_ = 5;
-    setScoreMode(SCORE_MODE_MILLISECONDS);
-    setIsTimerAutoStart(false);
-    startTutorial();
 }
 
 eng::Vec2 Stage35::handRest() const {

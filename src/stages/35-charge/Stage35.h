@@ -54,6 +54,7 @@ class Stage35 : public StageLayer {
     int volts() const { return volts_; }
 
   private:
+    void buildPushButtons();
     void release(const eng::TouchSet& touches, bool cancelled);
     bool hitsRetryOrPause(eng::Vec2 location) const;
     void cancelCharge();

@@ -53,7 +53,7 @@ Stage37::~Stage37() = default;
 
 int Stage37::columnOf(float x) {
     const float W = D::W();
-    return x < 0.33f * W ? 0 : x > 0.67f * W ? 2 : 1;
+    return jiffy::laneBetween(x, 0.33f * W, 0.67f * W, jiffy::OnBorder::Middle);
 }
 
 float Stage37::drainFactor(float handAngle) {
@@ -68,9 +68,18 @@ float Stage37::drainFactor(float handAngle) {
 void Stage37::initStage() {
     setScoreMode(SCORE_MODE_SECONDS);
     setIsTimerAutoStart(false);
-    const float W = D::W();
     jiffy::addLanePictures(this, -3);
+    buildButtonCovers();
+    const float buttonHeight = colorButtons->size() > 1
+                                   ? static_cast<eng::Node*>(colorButtons->at(1))->boundingBox().size.height
+                                   : 0;
+    buildMachine(buttonHeight);
+    buildStriker(buttonHeight);
+    startTutorial();
+}
 
+// A mark on each colour button, and a cover with a padlock over it for the columns that take no taps.
+void Stage37::buildButtonCovers() {
     for (std::size_t i = 0; i < colorButtons->size() && i < covers_.size(); ++i) {
         auto* button = static_cast<eng::Node*>(colorButtons->at(i));
         eng::Sprite* mark = jiffy::makeSprite("stage37_btn.png");
@@ -87,10 +96,10 @@ void Stage37::initStage() {
         addChild(cover, 21);
         covers_[i] = cover;
     }
-    const float buttonHeight = colorButtons->size() > 1
-                                   ? static_cast<eng::Node*>(colorButtons->at(1))->boundingBox().size.height
-                                   : 0;
+}
 
+// The bell tower on its base, left of the man: the pad, the bell and the puck that rises.
+void Stage37::buildMachine(float buttonHeight) {
     baseSprite_ = jiffy::makeSprite("stage37_machine01.png");
     const eng::Size baseBox = baseSprite_->boundingBox().size;
     baseSprite_->setPosition(0.5f * baseBox.width, 0.5f * buttonHeight + 0.5f * baseBox.height);
@@ -117,7 +126,11 @@ void Stage37::initStage() {
     puckSprite_->setAnchorPoint({0, 0});
     puckSprite_->setPosition(0.2f * towerSize.width, 0);
     towerSprite_->addChild(puckSprite_, 1);
+}
 
+// The man right of the machine, his hand and the mallet in it.
+void Stage37::buildStriker(float buttonHeight) {
+    const float W = D::W();
     eng::Sprite* man = jiffy::makeSprite("stage37_man.png");
     const eng::Size manBox = man->boundingBox().size;
     man->setPosition(baseSprite_->boundingBox().maxX() + 0.175f * W + 0.5f * manBox.width,
@@ -135,8 +148,6 @@ void Stage37::initStage() {
     mallet->setPosition(handSprite_->contentSize().width + 0.8f * mallet->boundingBox().size.width,
                         0.85f * handSprite_->contentSize().height);
     handSprite_->addChild(mallet, -1);
-
-    startTutorial();
 }
 
 float Stage37::padRestY() const {

@@ -43,6 +43,9 @@ class Stage37 : public StageLayer {
     static float drainFactor(float handAngle);
 
   private:
+    void buildButtonCovers();
+    void buildMachine(float buttonHeight);
+    void buildStriker(float buttonHeight);
     void touchPathIndex(int column);
     void setHandPos();
     void scheduleSubHandRotation(float dt);

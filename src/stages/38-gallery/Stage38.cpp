@@ -208,8 +208,7 @@ void Stage38::s38Timer(float dt) {
 int Stage38::columnOf(float x) const {
     const float w = D::W();
     if (x <= 0 || x > w) return -1;
-    if (x <= 0.33f * w) return 0;
-    return x <= 0.67f * w ? 1 : 2;
+    return jiffy::laneBetween(x, 0.33f * w, 0.67f * w, jiffy::OnBorder::Left);
 }
 
 void Stage38::stageClick(eng::Vec2 location) {

@@ -225,7 +225,7 @@ void Stage39::stopSelfTimer() {
 void Stage39::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !isAnswerOpen_) return;
     const float W = D::W();
-    const int column = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int column = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     playClickSound();
     touchIndex(column);
 }
@@ -289,29 +289,14 @@ void Stage39::passRoundLater(float) {
 // --- between rounds and at the end
 
 void Stage39::displayPassRound() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassRound();
-    ++roundCount;
-    if (roundCount == roundLimit_) {
-        gameStatus = GAME_STATUS_PLAYING;
-        displayPassGame();
-        return;
-    }
+    if (!countRoundAndPassLast(roundLimit_)) return;
     quiz_->runAction(
         eng::sequence(eng::moveTo(slideTimes_[std::size_t(roundCount)], {-quiz_->rowWidth() / 2, quiz_->y()}),
                       eng::call([this] { startToPlay(); })));
 }
 
 void Stage39::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore = timeSum_ * 1000 / float(roundLimit_);
-    roundScore = 0;
-    scheduleOnce(&Stage39::goPassLater, kPassDelay);
-}
-
-void Stage39::goPassLater(float) {
-    goPass();
+    passPlayWith(timeSum_ * 1000 / float(roundLimit_), kPassDelay);
 }
 
 void Stage39::displayFail() {

@@ -56,7 +56,6 @@ class Stage39 : public StageLayer {
     bool timesShown() const;
     void placeSign(eng::Sprite* sign, const eng::Node* button);
     void passRoundLater(float dt);
-    void goPassLater(float dt);
     void goFailLater(float dt);
     void answerRightLater(float dt);
     void answerWrongLater(float dt);

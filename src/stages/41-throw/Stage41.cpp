@@ -322,15 +322,7 @@ void Stage41::timerTimeOut() {
 // --- between rounds and at the end
 
 void Stage41::displayPassRound() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassRound();
-    ++roundCount;
-    if (roundCount == roundLimit_) {
-        gameStatus = GAME_STATUS_PLAYING;
-        displayPassGame();
-        return;
-    }
-    scheduleOnce(&Stage41::nextRoundLater, kRoundGap);
+    if (countRoundAndPassLast(roundLimit_)) scheduleOnce(&Stage41::nextRoundLater, kRoundGap);
 }
 
 void Stage41::nextRoundLater(float) {
@@ -338,15 +330,7 @@ void Stage41::nextRoundLater(float) {
 }
 
 void Stage41::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore = unitSum_ / float(roundLimit_);
-    roundScore = 0;
-    scheduleOnce(&Stage41::passGameLater, kPassDelay);
-}
-
-void Stage41::passGameLater(float) {
-    goPass();
+    passPlayWith(unitSum_ / float(roundLimit_), kPassDelay);
 }
 
 void Stage41::displayFail() {

@@ -53,7 +53,6 @@ class Stage41 : public StageLayer {
     void clearResultNodes();
     void startPhoneWobble();
     void nextRoundLater(float dt);
-    void passGameLater(float dt);
     void failLater(float dt);
 
     eng::Size buttonSize_;

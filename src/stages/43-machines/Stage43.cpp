@@ -162,7 +162,8 @@ void Stage43::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING) return;
     gameStatus = GAME_STATUS_READY;
     const double x = location.x, W = D::W();
-    tappedColumn_ = x < W * 0.3333333333333333 ? 0 : x < W * 0.6666666666666666 ? 1 : 2;
+    tappedColumn_ =
+        jiffy::laneBetween(x, W * 0.3333333333333333, W * 0.6666666666666666, jiffy::OnBorder::Right);
     checkAnswer();
 }
 

@@ -121,7 +121,7 @@ void Stage44::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !isAcceptingTaps_) return;
     const double x = location.x, w = D::W();
     if (x < 0 || x > w) return;
-    const int column = x <= w * 0.33 ? 0 : x <= w * 0.67 ? 1 : 2;
+    const int column = jiffy::laneBetween(x, w * 0.33, w * 0.67, jiffy::OnBorder::Left);
     const int last = tappedColumns_->empty() ? -1 : boxedInt(tappedColumns_, tappedColumns_->size() - 1);
     if (column == last) return;
     tappedColumns_->add(BoxedNumber<int>::numberWithValue(column));

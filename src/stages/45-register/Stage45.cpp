@@ -46,7 +46,7 @@ Stage45::~Stage45() = default;
 
 int Stage45::columnOf(double x) {
     const double W = D::W();
-    return x < W * 0.3333333333333333 ? 0 : x < W * 0.6666666666666666 ? 1 : 2;
+    return jiffy::laneBetween(x, W * 0.3333333333333333, W * 0.6666666666666666, jiffy::OnBorder::Right);
 }
 
 float Stage45::slideTime(int round) const {
@@ -269,29 +269,14 @@ void Stage45::playPressSound() {
 // --- between rounds and at the end
 
 void Stage45::displayPassRound() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassRound();
-    roundCount += 1;
-    if (roundCount == roundsTotal_) {
-        gameStatus = GAME_STATUS_PLAYING;
-        displayPassGame();
-        return;
-    }
+    if (!countRoundAndPassLast(roundsTotal_)) return;
     const float off = -D::W() + manSprite_->contentSize().width / 2;
     manSprite_->runAction(eng::sequence(eng::moveTo(slideTime(roundCount), {off, manSprite_->y()}),
                                         eng::call([this] { startToPlay(); })));
 }
 
 void Stage45::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore += roundScore;
-    roundScore = 0;
-    scheduleOnce(&Stage45::goPassLater, kPassDelay);
-}
-
-void Stage45::goPassLater(float) {
-    goPass();
+    passPlayWith(totalScore + roundScore, kPassDelay);
 }
 
 // Nothing calls it.

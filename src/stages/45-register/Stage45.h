@@ -54,7 +54,6 @@ class Stage45 : public StageLayer {
     void playRegisterSound();
     void playPressSound();
     void reopenLater(float dt);
-    void goPassLater(float dt);
     void goFailLater(float dt);
     void buildKeyLabels();
     std::string drawUnderwear();

@@ -246,7 +246,7 @@ void Stage46::stageClick(eng::Vec2 location) {
     if (gameStatus != GAME_STATUS_PLAYING || !canTap_) return;
     canTap_ = false;
     const float W = D::W();
-    const int column = location.x < W / 3 ? 0 : location.x < 2 * W / 3 ? 1 : 2;
+    const int column = jiffy::laneBetween(location.x, W / 3, 2 * W / 3, jiffy::OnBorder::Right);
     SoundManager::playEffect("gen_click.mp3");
     checkTouchIndex(column);
 }

@@ -279,15 +279,7 @@ void Stage47::passRoundLater(float) {
 // --- rounds and the end
 
 void Stage47::displayPassRound() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassRound();
-    roundCount += 1;
-    if (roundCount == roundsTotal_) {
-        gameStatus = GAME_STATUS_PLAYING;
-        displayPassGame();
-        return;
-    }
-    scheduleOnce(&Stage47::startToPlayLater, kRoundGap);
+    if (countRoundAndPassLast(roundsTotal_)) scheduleOnce(&Stage47::startToPlayLater, kRoundGap);
 }
 
 void Stage47::startToPlayLater(float) {
@@ -295,15 +287,7 @@ void Stage47::startToPlayLater(float) {
 }
 
 void Stage47::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore = reactionTotal_ * 1000 / float(roundsTotal_);
-    roundScore = 0;
-    scheduleOnce(&Stage47::goPassLater, kPassDelay);
-}
-
-void Stage47::goPassLater(float) {
-    goPass();
+    passPlayWith(reactionTotal_ * 1000 / float(roundsTotal_), kPassDelay);
 }
 
 void Stage47::displayFail() {

@@ -71,7 +71,6 @@ class Stage47 : public StageLayer {
     void placeCards();
     void passRoundLater(float dt);
     void startToPlayLater(float dt);
-    void goPassLater(float dt);
     void goFailLater(float dt);
 
     std::vector<std::string> wordList_;

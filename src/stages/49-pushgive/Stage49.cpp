@@ -300,15 +300,7 @@ void Stage49::playFallSound() {
 // --- after a person
 
 void Stage49::displayPassRound() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassRound();
-    roundCount += 1;
-    if (roundCount == peopleCount_) {
-        gameStatus = GAME_STATUS_PLAYING;
-        displayPassGame();
-        return;
-    }
-    scheduleOnce(&Stage49::nextPersonLater, kBetweenPeople);
+    if (countRoundAndPassLast(peopleCount_)) scheduleOnce(&Stage49::nextPersonLater, kBetweenPeople);
 }
 
 void Stage49::nextPersonLater(float) {
@@ -316,15 +308,7 @@ void Stage49::nextPersonLater(float) {
 }
 
 void Stage49::displayPassGame() {
-    if (gameStatus != GAME_STATUS_PLAYING) return;
-    StageLayer::displayPassGame();
-    totalScore += roundScore;
-    roundScore = 0;
-    scheduleOnce(&Stage49::goPassLater, kPassDelay);
-}
-
-void Stage49::goPassLater(float) {
-    goPass();
+    passPlayWith(totalScore + roundScore, kPassDelay);
 }
 
 // Arcade play: the same person stands again and the next tap is judged at once.

@@ -56,7 +56,6 @@ class Stage49 : public StageLayer {
     eng::Sprite* walker() const;
     int kindNow() const;
     void nextPersonLater(float dt);
-    void goPassLater(float dt);
 
     float buttonHeight_ = 0;  // points: the colour buttons' height, the layout's unit
     std::vector<eng::Ref<eng::Sprite>> effectSprites_;

@@ -4,6 +4,14 @@
 
 namespace playtest {
 
+float laneX(int lane) {
+    return 320.0f * float(2 * lane + 1) / 6;
+}
+
+int laneOfX(float x) {
+    return jiffy::laneBetween(x, 320.0f / 3, 640.0f / 3, jiffy::OnBorder::Right);
+}
+
 namespace {
 
 // The card's play button; a tap on it starts the play.
@@ -151,6 +159,27 @@ std::unique_ptr<Player> makePlayer(const std::string& name, int stage, std::uint
     if (name == "expert") return it->second(kExpertLimits, seed);
     if (name == "novice") return it->second(kNoviceLimits, seed);
     return nullptr;
+}
+
+bool Player::thumbReady(double now) const {
+    return hands_.fingerFreeAt(nextThumb_) <= now;
+}
+
+double Player::tapNextThumb(eng::Vec2 point, double at) {
+    const double landed = hands_.tap(nextThumb_, point, at);
+    nextThumb_ = (nextThumb_ + 1) % 2;
+    return landed;
+}
+
+void Player::seeLane(int lane, double now) {
+    if (lane == seenLane_) return;
+    seenLane_ = lane;
+    followFrom_ = now + think(0);
+}
+
+int Player::followedLane(double now) {
+    if (now >= followFrom_) followedLane_ = seenLane_;
+    return followedLane_;
 }
 
 }  // namespace playtest

@@ -9,6 +9,7 @@
 
 #include "Screen.h"
 #include "engine/base/Geometry.h"
+#include "play/StageKit.h"
 
 namespace playtest {
 
@@ -22,6 +23,12 @@ struct Limits {
 
 inline constexpr Limits kExpertLimits{0.25, 1.0, 7.0, 0.025};
 inline constexpr Limits kNoviceLimits{0.40, 2.5, 4.0, 0.070};
+
+// The screen is 320 points wide. The centre x of lane 0, 1 or 2, over the colour buttons.
+float laneX(int lane);
+// The lane of x in exact thirds, each border the lane's on its right (a stage that draws other
+// borders has its player say so).
+int laneOfX(float x);
 
 // The player's fingers and tilt. Every action is queued for a moment of game time; fingers keep to
 // the tap rate of the limits.
@@ -93,6 +100,19 @@ class Player {
     double uniform(double low, double high);
     std::mt19937_64& random() { return random_; }
 
+    // Two thumbs drumming in turns, each at its own tap rate. True when the thumb whose turn it is
+    // may tap by `now`.
+    bool thumbReady(double now) const;
+    // Taps with the thumb whose turn it is, no earlier than `at`, and gives the turn to the other;
+    // returns when the tap lands.
+    double tapNextThumb(eng::Vec2 point, double at);
+
+    // Following something that moves between lanes: seeing it in another lane takes a glance
+    // before the hands go there. seeLane() with the lane it is seen in; followedLane() is where the
+    // hands are by `now` (-1 until it was first seen).
+    void seeLane(int lane, double now);
+    int followedLane(double now);
+
   private:
     bool handleCard(const Screen& seen, double now);
 
@@ -100,6 +120,10 @@ class Player {
     Hands hands_;
     std::mt19937_64 random_;  // the player's own: it never draws from the game's generator
     double busyUntil_ = 0;
+    int nextThumb_ = 0;
+    int seenLane_ = -1;
+    int followedLane_ = -1;
+    double followFrom_ = 0;
 };
 
 // Every stage's strategy, by stage number and player name ("expert", "novice").

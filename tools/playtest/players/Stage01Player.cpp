@@ -19,13 +19,6 @@ constexpr float kFaceBelowLine = 11.5f * kScreenHeight / 480;
 // How far from failing the tap is aimed, in deviations of the player's timing.
 constexpr double kSafety = 3.0;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage01Player : public Player {
   public:
     using Player::Player;

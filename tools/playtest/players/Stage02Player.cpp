@@ -10,13 +10,9 @@ namespace playtest {
 namespace {
 
 constexpr float kButtonRowY = 40;
-constexpr int kThumbs = 2;
 
-int laneOfX(float x) {
-    return x < 0.33f * 320 ? 0 : x > 0.67f * 320 ? 2 : 1;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
+int laneOfTap(float x) {
+    return jiffy::laneBetween(x, 0.33f * 320, 0.67f * 320, jiffy::OnBorder::Middle);
 }
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -41,7 +37,7 @@ class Stage02Player : public Player {
             const float x = node.center().x;
             if (x < stageLeft + 10 || x > stageRight - 10) continue;
             ++inView;
-            if (girl) girls[std::size_t(laneOfX(x))] = 1;
+            if (girl) girls[std::size_t(laneOfTap(x))] = 1;
         }
         // Curtains coming together end the round: photos now would only risk the next one.
         const bool closing = stageLeft > lastLeftEdge_ + 0.5f;
@@ -58,13 +54,11 @@ class Stage02Player : public Player {
         }
         if (now < from_ || closed_) return;
         // Thumbs take turns over the girls in view.
-        const int thumb = nextThumb_;
-        if (hands().fingerFreeAt(thumb) > now) return;
+        if (!thumbReady(now)) return;
         for (int tries = 0; tries < 3; ++tries) {
             nextLane_ = (nextLane_ + 1) % 3;
             if (girls[std::size_t(nextLane_)] == 0) continue;
-            hands().tap(thumb, {laneX(nextLane_), kButtonRowY}, now);
-            nextThumb_ = (nextThumb_ + 1) % kThumbs;
+            tapNextThumb({laneX(nextLane_), kButtonRowY}, now);
             return;
         }
     }
@@ -74,7 +68,6 @@ class Stage02Player : public Player {
     bool closed_ = false;
     float lastLeftEdge_ = 0;
     double from_ = 0;
-    int nextThumb_ = 0;
     int nextLane_ = 0;
 };
 

@@ -13,11 +13,8 @@ constexpr float kButtonRowY = 40;
 constexpr int kThumbs = 2;
 constexpr double kCounting = 0.6;  // up to five rings on three cones: close to a sum
 
-int laneOfX(float x) {
-    return x < 0.33f * 320 ? 0 : x < 0.67f * 320 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
+int laneOfTap(float x) {
+    return jiffy::laneBetween(x, 0.33f * 320, 0.67f * 320, jiffy::OnBorder::Right);
 }
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -32,7 +29,7 @@ class Stage03Player : public Player {
         std::array<int, 3> rings{}, scoopsOn{};
         int scoops = 0, ringCount = 0;
         for (const SeenNode& node : seen.nodes) {
-            const std::size_t lane = std::size_t(laneOfX(node.center().x));
+            const std::size_t lane = std::size_t(laneOfTap(node.center().x));
             if (startsWith(node.picture, "03_dashed")) {
                 ++rings[lane];
                 ++ringCount;

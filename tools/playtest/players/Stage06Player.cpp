@@ -17,11 +17,8 @@ constexpr double kRampSeconds = 0.25;  // from level to full tilt
 constexpr double kStep = 1.0 / 60;
 constexpr double kTryAgainSeconds = 2.0;
 
-int laneOfX(float x) {
-    return x < 0.33f * 320 ? 0 : x < 0.67f * 320 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
+int laneOfTap(float x) {
+    return jiffy::laneBetween(x, 0.33f * 320, 0.67f * 320, jiffy::OnBorder::Right);
 }
 
 class Stage06Player : public Player {
@@ -48,7 +45,8 @@ class Stage06Player : public Player {
         plannedAt_ = now;
         if (leaning_) arrowKey(false, now);
         // A glance says which lane; the tap and the jerk then go as one movement.
-        const double landed = hands().tap(0, {laneX(laneOfX(bite->center().x)), kButtonRowY}, now + think(0));
+        const double landed =
+            hands().tap(0, {laneX(laneOfTap(bite->center().x)), kButtonRowY}, now + think(0));
         arrowKey(true, std::max(landed + std::abs(timingError()), leveledAt_));
     }
 

@@ -28,10 +28,6 @@ constexpr std::array<std::array<bool, 3>, 6> kColourLanes = {{
 // ... and the number wheel's count, by its turn counter-clockwise.
 constexpr std::array<int, 6> kNumberByTurn = {5, 6, 1, 2, 3, 4};
 
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 // The wheel's turn as a sector 0..5, from its rotation in degrees.
 int sectorOf(float degrees) {
     const int steps = int(std::lround(degrees / 60));

@@ -15,10 +15,6 @@ constexpr float kButtonRowY = 40;
 constexpr float kMiddle = 160;
 constexpr int kFinger = 0;
 
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 int shapeOf(const std::string& picture) {
     for (std::size_t i = 0; i < kShapes.size(); ++i)
         if (picture == kShapes[i]) return int(i);

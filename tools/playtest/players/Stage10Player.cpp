@@ -14,13 +14,6 @@ constexpr const char* kRolling[] = {"10_dice_ad01.png", "10_dice_ad02.png", "10_
 constexpr float kButtonRowY = 40;
 constexpr int kStatePlaying = 5;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage10Player : public Player {
   public:
     using Player::Player;

@@ -16,10 +16,6 @@ constexpr float kButtonRowY = 40;
 constexpr float kWidestSlit = 70;  // points: hands further apart mean the round is over
 constexpr int kStatePlaying = 5;
 
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage11Player : public Player {
   public:
     using Player::Player;

@@ -18,10 +18,6 @@ constexpr float kButtonRowY = 40;
 constexpr float kScreenW = 320;
 constexpr int kWindows = 5;
 
-float laneX(int lane) {
-    return kScreenW * float(2 * lane + 1) / 6;
-}
-
 class Stage12Player : public Player {
   public:
     using Player::Player;

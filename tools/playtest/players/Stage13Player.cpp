@@ -18,11 +18,8 @@ constexpr int kStatePlaying = 5;
 constexpr double kSumDifficulty = 0.3;
 constexpr double kAddendDifficulty = 0.5;
 
-int laneOfX(float x) {
-    return x < 0.33f * 320 ? 0 : x > 0.67f * 320 ? 2 : 1;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
+int laneOfTap(float x) {
+    return jiffy::laneBetween(x, 0.33f * 320, 0.67f * 320, jiffy::OnBorder::Middle);
 }
 bool isDigit(const std::string& text) {
     return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
@@ -43,13 +40,13 @@ class Stage13Player : public Player {
         std::array<int, 3> board{-1, -1, -1}, buttons{-1, -1, -1};
         for (const SeenNode& node : seen.nodes) {
             if (!isDigit(node.text)) continue;
-            const int lane = laneOfX(node.center().x);
+            const int lane = laneOfTap(node.center().x);
             if (node.center().y < kButtonTop)
                 buttons[std::size_t(lane)] = node.text[0] - '0';
             else if (std::abs(node.center().y - kBoardLineY) < 20)
                 board[std::size_t(lane)] = node.text[0] - '0';
         }
-        const int blank = laneOfX(line->center().x);
+        const int blank = laneOfTap(line->center().x);
         int answer = -1;
         if (blank == 2 && board[0] >= 0 && board[1] >= 0) answer = board[0] + board[1];
         if (blank == 1 && board[0] >= 0 && board[2] >= 0) answer = board[2] - board[0];

@@ -16,13 +16,6 @@ constexpr float kButtonRowY = 40;
 constexpr double kSafety = 3.0;
 constexpr double kFrame = 1.0 / 60;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 // "5:23" is 5.23 s left; anything else is not a bomb's display.
 bool readCountdown(const std::string& text, double& seconds) {
     int whole = 0, hundredths = 0;

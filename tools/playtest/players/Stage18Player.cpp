@@ -15,14 +15,6 @@ constexpr const char* kRafts[] = {"18_Rwood.png",      "18_Ywood.png",      "18_
 constexpr const char* kSplashes[] = {"18_water1.png", "18_water2.png"};
 constexpr float kButtonRowY = 40;   // points: the middle of the colour buttons
 constexpr float kHiddenBelow = 80;  // points: a raft centred lower is under the buttons
-constexpr int kThumbs = 2;
-
-int columnOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float columnX(int column) {
-    return 320.0f * float(2 * column + 1) / 6;
-}
 
 class Stage18Player : public Player {
   public:
@@ -45,11 +37,9 @@ class Stage18Player : public Player {
             tapFrom_ = now + think(0.2);
         }
         if (now < tapFrom_ || plan_.empty()) return;
-        const int thumb = nextThumb_;
-        if (hands().fingerFreeAt(thumb) > now) return;
-        lastTapAt_ = hands().tap(thumb, {columnX(plan_.front()), kButtonRowY}, now);
+        if (!thumbReady(now)) return;
+        lastTapAt_ = tapNextThumb({laneX(plan_.front()), kButtonRowY}, now);
         plan_.pop_front();
-        nextThumb_ = (nextThumb_ + 1) % kThumbs;
     }
 
   private:
@@ -68,14 +58,13 @@ class Stage18Player : public Player {
             }
         std::sort(ahead.begin(), ahead.end(),
                   [](const SeenNode* a, const SeenNode* b) { return a->center().y > b->center().y; });
-        for (const SeenNode* raft : ahead) plan_.push_back(columnOfX(raft->center().x));
+        for (const SeenNode* raft : ahead) plan_.push_back(laneOfX(raft->center().x));
         return !plan_.empty();
     }
 
     std::deque<int> plan_;
     double tapFrom_ = 0;
     double lastTapAt_ = -1;
-    int nextThumb_ = 0;
 };
 
 const StrategyRegistrar registrar(18, [](Limits limits, std::uint64_t seed) {

@@ -15,10 +15,6 @@ constexpr float kLandingY = 0.45f * 533;
 constexpr float kLanded = 2;            // points from the landing place
 constexpr double kCompareThree = 0.25;  // a glance at three numbers
 
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 struct TopCard {
     bool landed = false;
     std::string number;

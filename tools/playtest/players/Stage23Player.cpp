@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kHead = "23_boyhead.png";
 constexpr float kButtonRowY = 40;  // points: the middle of the big buttons
 constexpr float kLeftX = 80, kRightX = 240;
-constexpr int kThumbs = 2;
 constexpr double kRateSpan = 0.1;    // seconds over which the head's turn is judged
 constexpr double kLookAhead = 0.05;  // seconds the turn is judged ahead
 constexpr double kDeadBand = 4;      // degrees left alone
@@ -37,12 +36,10 @@ class Stage23Player : public Player {
         for (const auto& [at, side] : sent_) coming += side * kTapWorth;
         const double ahead = head->rotation + rate * kLookAhead + coming;
         if (std::abs(ahead) <= kDeadBand) return;
-        const int thumb = nextThumb_;
-        if (hands().fingerFreeAt(thumb) > now) return;
+        if (!thumbReady(now)) return;
         const int side = ahead > 0 ? -1 : 1;  // tipped right: push left
-        hands().tap(thumb, {side < 0 ? kLeftX : kRightX, kButtonRowY}, now);
+        tapNextThumb({side < 0 ? kLeftX : kRightX, kButtonRowY}, now);
         sent_.push_back({now, side});
-        nextThumb_ = (nextThumb_ + 1) % kThumbs;
     }
 
     void waitBetween(const Screen&, double) override {
@@ -53,7 +50,6 @@ class Stage23Player : public Player {
   private:
     std::deque<std::pair<double, double>> history_;  // seen time, head rotation
     std::deque<std::pair<double, int>> sent_;        // when a tap went, and its push (+1 right)
-    int nextThumb_ = 0;
 };
 
 const StrategyRegistrar registrar(23, [](Limits limits, std::uint64_t seed) {

@@ -20,13 +20,6 @@ constexpr double kRecallDifficulty = 0.0;           // one item is a glance
 constexpr double kSpanBase = 5.0, kSpanGain = 3.0;  // items held: 5 + 3 / think scale, give or take one
 constexpr int kThumbs = 2;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage24Player : public Player {
   public:
     using Player::Player;

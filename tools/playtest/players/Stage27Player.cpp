@@ -15,13 +15,6 @@ constexpr float kRestingCentreY = 113;  // a cockroach standing at the foot of i
 constexpr float kMoved = 5;             // points up before it counts as running
 constexpr int kStatePlaying = 5;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage27Player : public Player {
   public:
     using Player::Player;

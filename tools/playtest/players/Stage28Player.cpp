@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kButtons[] = {"stage28_btn01.png", "stage28_btn03.png"};
 constexpr float kPressY = 40;
-constexpr int kThumbs = 2;
 // The middle fifth of the track (button centres 40 to 280) and half a button either side.
 constexpr double kMiddleFrom = 136 - 40;
 constexpr double kMiddleTo = 184 + 40;
@@ -32,21 +31,18 @@ class Stage28Player : public Player {
             track_.emplace_back(seen.time, button->center().x);
         while (track_.size() > 3) track_.pop_front();
         if (track_.size() < 2) return;
-        const int thumb = nextThumb_;
-        if (hands().fingerFreeAt(thumb) > now) return;
+        if (!thumbReady(now)) return;
         const auto& [t0, x0] = track_.front();
         const auto& [t1, x1] = track_.back();
         const double speed = (x1 - x0) / (t1 - t0);  // points a second
         const double at = now + 1.0 / 60;
         const double aim = x1 + speed * (at - t1) + timingError() * speed;
         if (aim < kMiddleFrom || aim > kMiddleTo) return;
-        hands().tap(thumb, {float(aim), kPressY}, at);
-        nextThumb_ = (nextThumb_ + 1) % kThumbs;
+        tapNextThumb({float(aim), kPressY}, at);
     }
 
   private:
     std::deque<std::pair<double, float>> track_;  // (time seen, button centre x)
-    int nextThumb_ = 0;
 };
 
 const StrategyRegistrar registrar(28, [](Limits limits, std::uint64_t seed) {

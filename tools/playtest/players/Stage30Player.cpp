@@ -9,14 +9,6 @@ namespace {
 constexpr const char* kCars[] = {"stage30_car.png", "stage30_yellwcar.png"};
 constexpr float kScreenTop = 533;
 constexpr float kButtonRowY = 40;
-constexpr int kThumbs = 2;
-
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
 
 class Stage30Player : public Player {
   public:
@@ -37,17 +29,14 @@ class Stage30Player : public Player {
         following_ = true;
         lastY_ = car->box.origin.y;
         if (now < followFrom_) return;
-        const int thumb = nextThumb_;
-        if (hands().fingerFreeAt(thumb) > now) return;
-        hands().tap(thumb, {laneX(laneOfX(car->center().x)), kButtonRowY}, now);
-        nextThumb_ = (nextThumb_ + 1) % kThumbs;
+        if (!thumbReady(now)) return;
+        tapNextThumb({laneX(laneOfX(car->center().x)), kButtonRowY}, now);
     }
 
   private:
     bool following_ = false;
     float lastY_ = 0;
     double followFrom_ = 0;
-    int nextThumb_ = 0;
 };
 
 const StrategyRegistrar registrar(30, [](Limits limits, std::uint64_t seed) {

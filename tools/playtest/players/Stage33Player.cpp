@@ -11,10 +11,6 @@ constexpr int kStateWaiting = 4;
 constexpr float kButtonRowY = 40;
 constexpr int kHits = 3;
 
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-
 class Stage33Player : public Player {
   public:
     using Player::Player;

@@ -12,10 +12,6 @@ constexpr float kButtonRowY = 40;
 constexpr double kGlance = 0.1;
 constexpr const char* kMasks[] = {"stage34_mask_r01.png", "stage34_mask_y01.png", "stage34_mask_b01.png"};
 
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 class Stage34Player : public Player {
   public:
     using Player::Player;

@@ -10,14 +10,6 @@ namespace {
 
 constexpr const char* kLock = "stage37_lock.png";
 constexpr float kButtonRowY = 40;
-constexpr int kThumbs = 2;
-
-int laneOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
 
 class Stage37Player : public Player {
   public:
@@ -35,23 +27,11 @@ class Stage37Player : public Player {
         if (locks != 2) return;  // all covered before the round, none after the strike
         int open = 0;
         while (locked[std::size_t(open)]) ++open;
-        if (open != seenOpen_) {
-            seenOpen_ = open;
-            followFrom_ = now + think(0);
-        }
-        if (now >= followFrom_) lane_ = seenOpen_;
-        if (lane_ < 0) return;
-        const int thumb = nextThumb_;
-        if (hands().fingerFreeAt(thumb) > now) return;
-        hands().tap(thumb, {laneX(lane_), kButtonRowY}, now);
-        nextThumb_ = (nextThumb_ + 1) % kThumbs;
+        seeLane(open, now);
+        const int lane = followedLane(now);
+        if (lane < 0 || !thumbReady(now)) return;
+        tapNextThumb({laneX(lane), kButtonRowY}, now);
     }
-
-  private:
-    int seenOpen_ = -1;
-    int lane_ = -1;
-    double followFrom_ = 0;
-    int nextThumb_ = 0;
 };
 
 const StrategyRegistrar registrar(37, [](Limits limits, std::uint64_t seed) {

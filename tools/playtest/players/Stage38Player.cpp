@@ -15,13 +15,6 @@ constexpr float kStandsUp = 30;    // degrees from upright: within this it stand
 constexpr float kLyingDown = 170;  // degrees from upright: flat behind the grass
 constexpr float kButtonRowY = 40;
 
-int columnOfX(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float columnX(int column) {
-    return 320.0f * float(2 * column + 1) / 6;
-}
-
 class Stage38Player : public Player {
   public:
     using Player::Player;
@@ -31,12 +24,12 @@ class Stage38Player : public Player {
         for (const SeenNode* target : seen.findAll(kTarget)) {
             // The target turns about its foot: only once it stands nearly upright does its box
             // stand over its column.
-            const int column = columnOfX(target->center().x);
+            const int column = laneOfX(target->center().x);
             Column& state = columns_[std::size_t(column)];
             if (std::abs(target->rotation) >= kLyingDown) state.shot = false;
             if (state.shot || std::abs(target->rotation) >= kStandsUp) continue;
             state.shot = true;
-            hands().tap(column, {columnX(column), kButtonRowY}, now + think(0.1));
+            hands().tap(column, {laneX(column), kButtonRowY}, now + think(0.1));
         }
     }
 

@@ -16,10 +16,6 @@ constexpr float kRowHeight = 0.55f * 533;  // the equation's y
 constexpr float kMiddle = 160;
 constexpr double kSumDifficulty = 0.8;  // checking three operators against one sum
 
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 bool isNumber(const std::string& text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });

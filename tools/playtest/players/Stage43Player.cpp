@@ -16,13 +16,6 @@ constexpr const char* kBadge = "stage43_finish.png";
 constexpr float kButtonRowY = 40;
 constexpr float kRisen = 79;  // points: the foot of a customer who has risen into view
 
-int columnOf(float x) {
-    return x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-}
-float columnX(int column) {
-    return 320.0f * float(2 * column + 1) / 6;
-}
-
 class Stage43Player : public Player {
   public:
     using Player::Player;
@@ -31,12 +24,12 @@ class Stage43Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         std::array<bool, 3> arrow{}, waiting{}, done{}, badge{};
         for (const SeenNode* node : seen.findAll(kArrow))
-            arrow[std::size_t(columnOf(node->center().x))] = true;
+            arrow[std::size_t(laneOfX(node->center().x))] = true;
         for (const SeenNode* node : seen.findAll(kWaiting))
-            if (node->box.origin.y >= kRisen) waiting[std::size_t(columnOf(node->center().x))] = true;
-        for (const SeenNode* node : seen.findAll(kDone)) done[std::size_t(columnOf(node->center().x))] = true;
+            if (node->box.origin.y >= kRisen) waiting[std::size_t(laneOfX(node->center().x))] = true;
+        for (const SeenNode* node : seen.findAll(kDone)) done[std::size_t(laneOfX(node->center().x))] = true;
         for (const SeenNode* node : seen.findAll(kBadge))
-            badge[std::size_t(columnOf(node->center().x))] = true;
+            badge[std::size_t(laneOfX(node->center().x))] = true;
         for (std::size_t c = 0; c < 3; ++c) {
             if (seen.time <= landed_[c] || !arrow[c]) continue;  // the last tap is not on screen yet
             if (!waiting[c] && !(done[c] && badge[c])) continue;
@@ -45,7 +38,7 @@ class Stage43Player : public Player {
                 noticed_[c] = now + think(0);
                 continue;
             }
-            landed_[c] = hands().tap(int(c), {columnX(int(c)), kButtonRowY}, now) + 0.05;
+            landed_[c] = hands().tap(int(c), {laneX(int(c)), kButtonRowY}, now) + 0.05;
             noticed_[c] = 0;
         }
     }

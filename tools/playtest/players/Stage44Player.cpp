@@ -14,7 +14,7 @@ constexpr double kSwapSeconds = 0.1;
 constexpr float kThird = 320.0f / 3;
 
 int columnOfX(float x) {
-    return x <= 0.33f * 320 ? 0 : x <= 0.67f * 320 ? 1 : 2;
+    return jiffy::laneBetween(x, 0.33f * 320, 0.67f * 320, jiffy::OnBorder::Left);
 }
 float columnX(int column) {
     return 320 * 0.167f * float(2 * column + 1);

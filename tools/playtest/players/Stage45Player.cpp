@@ -17,10 +17,6 @@ constexpr float kButtonRowY = 40;
 constexpr std::array<int, 3> kKeys = {5, 2, 1};
 constexpr int kThumbs = 2;
 
-float laneX(int lane) {
-    return 320.0f * float(2 * lane + 1) / 6;
-}
-
 bool isNumber(const std::string& text) {
     if (text.empty() || text.size() > 2) return false;
     for (char c : text)

@@ -26,8 +26,7 @@ constexpr float kButtonRowY = 40;
 constexpr int kFinger = 0;
 
 float columnX(float x) {
-    const int column = x < 320.0f / 3 ? 0 : x < 640.0f / 3 ? 1 : 2;
-    return 320.0f * float(2 * column + 1) / 6;
+    return laneX(laneOfX(x));
 }
 
 class Stage46Player : public Player {

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "HostTestSupport.h"
+#include "../host/HostTestSupport.h"
 #include "core/HttpManager.h"
 #include "social/FBManager.h"
 
