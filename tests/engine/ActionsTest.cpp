@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -482,6 +484,86 @@ TEST_F(Actions, ShakeMovesOnlyThePicture) {
     steps(3);
     node->stopAllActions();
     EXPECT_EQ(node->drawOffset(), (Vec2{}));
+}
+
+// Every step each corner of the picture takes an offset of its own within the range; the sprite
+// and its box stay put, and the offsets are gone once the time is up.
+TEST_F(Actions, ShakeCornersWarpsThePictureWithinRangeUntilItEnds) {
+    Ref<eng::Sprite> sprite = eng::Sprite::create();
+    sprite->setContentSize({40, 20});
+    sprite->setPosition(100, 200);
+    scene->addChild(sprite);
+    const eng::Rect box = sprite->boundingBox();
+    sprite->runAction(eng::shakeCorners(0.2f, 15));
+    node->runAction(eng::shakeCorners(0.2f, 15));  // no sprite: it only takes its time
+    eng::Sprite::CornerOffsets last{};
+    float widest = 0;
+    for (int i = 0; i < 11; ++i) {
+        steps(1);
+        const eng::Sprite::CornerOffsets offsets = sprite->cornerOffsets();
+        EXPECT_NE(offsets, last) << "step " << i;  // fresh every step
+        for (std::size_t a = 0; a < 4; ++a) {
+            widest = std::max({widest, std::abs(offsets[a].x), std::abs(offsets[a].y)});
+            for (std::size_t b = a + 1; b < 4; ++b) EXPECT_NE(offsets[a], offsets[b]);  // each its own
+        }
+        EXPECT_EQ(sprite->position(), (Vec2{100, 200}));
+        EXPECT_EQ(sprite->boundingBox(), box);
+        last = offsets;
+    }
+    EXPECT_GT(widest, 7.5f);
+    EXPECT_LE(widest, 15.0f);
+    steps(1);
+    EXPECT_FALSE(sprite->hasCornerOffsets());
+    EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+// Stopped either way, the shake clears the offsets and draws no more; the corner stop leaves the
+// sprite's other actions running.
+TEST_F(Actions, ShakeCornersStoppedClearsTheOffsets) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::Sprite*)> stop;
+        std::size_t actionsLeft;  // the move beside the shake
+    };
+    const Case cases[] = {
+        {"all actions stopped", [](eng::Sprite* s) { s->stopAllActions(); }, 0},
+        {"the corner stop", [](eng::Sprite* s) { s->runAction(eng::stopCornerShake()); }, 1},
+    };
+    for (const Case& c : cases) {
+        Ref<eng::Sprite> sprite = eng::Sprite::create();
+        scene->addChild(sprite);
+        sprite->runAction(eng::shakeCorners(1, 15));
+        sprite->runAction(eng::moveBy(1, {60, 0}));
+        steps(3);
+        ASSERT_TRUE(sprite->hasCornerOffsets()) << c.name;
+        c.stop(sprite);
+        steps(1);
+        EXPECT_FALSE(sprite->hasCornerOffsets()) << c.name;
+        EXPECT_EQ(sprite->numberOfRunningActions(), c.actionsLeft) << c.name;
+        steps(3);
+        EXPECT_FALSE(sprite->hasCornerOffsets()) << c.name;
+    }
+}
+
+// The offsets come from the one shared generator: a seed replays them, another seed does not.
+TEST_F(Actions, ShakeCornersReplaysForASeed) {
+    Ref<eng::Sprite> sprite = eng::Sprite::create();
+    scene->addChild(sprite);
+    auto shaken = [&](std::uint64_t seed) {
+        eng::Random::shared().seed(seed);
+        sprite->runAction(eng::shakeCorners(1, 15));
+        std::vector<eng::Sprite::CornerOffsets> seen;
+        for (int i = 0; i < 5; ++i) {
+            steps(1);
+            seen.push_back(sprite->cornerOffsets());
+        }
+        sprite->stopAllActions();
+        return seen;
+    };
+    const auto first = shaken(7);
+    EXPECT_EQ(shaken(7), first);
+    EXPECT_NE(shaken(8), first);
 }
 
 TEST_F(Actions, CloneAndRunAgainStartAfresh) {

@@ -111,6 +111,63 @@ TEST_F(Drawing, SpritePixelsFlipTintOpacityAndRotation) {
     EXPECT_NEAR(box.midX(), 200, 1e-3);
 }
 
+// Corner offsets move each corner of the picture on its own, in the same batch as the sprites
+// around it, and carry the children by their mean; the box stays where it was.
+TEST_F(Drawing, CornerOffsetsWarpThePictureAndCarryItsChildren) {
+    writeQuadrants("quad.png");
+    scene->addChild(eng::LayerColor::create({60, 60, 60, 255}));
+    eng::Sprite* warped = eng::Sprite::create("quad.png");
+    warped->setPosition(100, 300);  // 95..105 x 295..305
+    scene->addChild(warped);
+    eng::Sprite* child = eng::Sprite::create("quad.png");
+    child->setPosition(5, 25);  // centred on (100, 320)
+    warped->addChild(child);
+    eng::Sprite* plain = eng::Sprite::create("quad.png");
+    plain->setPosition(200, 300);
+    scene->addChild(plain);
+    const eng::Rect box = warped->boundingBox();
+
+    // All four alike: the picture and its child move whole.
+    warped->setCornerOffsets({eng::Vec2{30, 0}, eng::Vec2{30, 0}, eng::Vec2{30, 0}, eng::Vec2{30, 0}});
+    eng::Image image = frame();
+    EXPECT_EQ(canvas->drawCallsLastFrame(), 2);   // the layer, then the three sprites in one batch
+    EXPECT_EQ(canvas->trianglesLastFrame(), 10);  // the warped one in four, about its middle
+    EXPECT_RGB_NEAR(at(image, 127.5f, 302.5f), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(image, 97.5f, 302.5f), 60, 60, 60, 0);
+    EXPECT_RGB_NEAR(at(image, 127.5f, 322.5f), 255, 0, 0, 2);  // the child, moved the same
+    EXPECT_RGB_NEAR(at(image, 97.5f, 322.5f), 60, 60, 60, 0);
+    EXPECT_RGB_NEAR(at(image, 197.5f, 302.5f), 255, 0, 0, 2);  // the plain one, where it stands
+
+    // Only the top right corner pulled out by (40, 40): the picture stretches there, the bottom left
+    // stays, and the child moves by the mean, (10, 10).
+    warped->setCornerOffsets({eng::Vec2{}, eng::Vec2{}, eng::Vec2{}, eng::Vec2{40, 40}});
+    image = frame();
+    EXPECT_RGB_NEAR(at(image, 129.5f, 326.5f), 0, 255, 0, 2);  // beyond the old corner: the green quarter
+    EXPECT_RGB_NEAR(at(image, 99, 296), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(image, 107.5f, 332.5f), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(image, 97.5f, 322.5f), 60, 60, 60, 0);
+    EXPECT_EQ(warped->boundingBox(), box);
+
+    warped->setCornerOffsets({});
+    image = frame();
+    EXPECT_RGB_NEAR(at(image, 97.5f, 302.5f), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(image, 97.5f, 322.5f), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(image, 129.5f, 326.5f), 60, 60, 60, 0);
+
+    // The middle of the picture is drawn at the mean of the corners, where the children go: a red
+    // dot in the middle of white, pulled by the top right corner alone, sits 10 points up and right.
+    writePicture("dot.png", 20, 20, [](int x, int y) {
+        return x >= 8 && x < 12 && y >= 8 && y < 12 ? Rgba{255, 0, 0, 255} : Rgba{255, 255, 255, 255};
+    });
+    eng::Sprite* dotted = eng::Sprite::create("dot.png");
+    dotted->setPosition(200, 400);
+    scene->addChild(dotted);
+    dotted->setCornerOffsets({eng::Vec2{}, eng::Vec2{}, eng::Vec2{}, eng::Vec2{40, 40}});
+    image = frame();
+    EXPECT_RGB_NEAR(at(image, 210, 410), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(image, 200, 400), 255, 255, 255, 2);
+}
+
 TEST_F(Drawing, TextureRectAndFrames) {
     writeQuadrants("quad.png");
     eng::Texture* texture = eng::TextureCache::shared().addImage("quad.png");

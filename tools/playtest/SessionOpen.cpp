@@ -27,6 +27,7 @@ json error(const std::string& why) {
 constexpr int kArcadeLives = 3;
 constexpr double kBeginLimitSeconds = 60;
 constexpr int kStateDemo = 2;
+constexpr int kStateCountIn = 3;
 constexpr int kStatePlaying = 5;
 
 // Which pack lists the stage: 0, 1, or -1 for the two stages in neither.
@@ -141,15 +142,19 @@ json Session::open(const Words& w) {
     return error("open stage N [arcade], open ranking, open invite, open developer, open cleared N");
 }
 
-// Taps through card and demonstration; stops at the step in which the count-in ends.
+// Taps through card and demonstration; stops at the step in which the count-in ends. The count-in
+// ends into the first round, which is live at once in some stages and waits in state 4 (for a ring,
+// for the player's hands) in others: the step that leaves state 3 is the end, whatever follows.
 json Session::begin(const Words& w) {
     if (w.size() != 1) return error("begin takes no arguments");
     const double start = time();
-    bool tappedCard = false, tappedDemo = false;
+    bool tappedCard = false, tappedDemo = false, countingIn = false;
     while (time() - start < kBeginLimitSeconds) {
         const Screen screen = captureScreen();
-        if (screen.stageState == kStatePlaying) return json::object();
+        if (screen.stageState == kStatePlaying || (countingIn && screen.stageState != kStateCountIn))
+            return json::object();
         if (screen.stageNumber == 0) return error("no stage is being played");
+        countingIn = screen.stageState == kStateCountIn;
         if (!tappedCard) {
             if (const SeenNode* play = screen.find("title_btplay.png")) {
                 tappedCard = true;

@@ -45,6 +45,17 @@ void ActionManager::removeByTag(int tag, Node* target) {
     compact();
 }
 
+void ActionManager::removeWhere(Node* target, const std::function<bool(const Action&)>& which) {
+    // Stopping one may run code that adds actions: index rather than hold a reference.
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!entries_[i].removed && entries_[i].target == target && which(*entries_[i].action)) {
+            entries_[i].removed = true;
+            Ref<Action> action = entries_[i].action;
+            action->stop();
+        }
+    compact();
+}
+
 Action* ActionManager::getByTag(int tag, const Node* target) const {
     for (const Entry& entry : entries_)
         if (!entry.removed && entry.target == target && entry.action->tag() == tag) return entry.action.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,8 @@ class ActionManager {
     void remove(Action* action);
     void removeAll(Node* target);
     void removeByTag(int tag, Node* target);
+    // Every action of the node's for which `which` holds.
+    void removeWhere(Node* target, const std::function<bool(const Action&)>& which);
     Action* getByTag(int tag, const Node* target) const;
     std::size_t count(const Node* target) const;
 

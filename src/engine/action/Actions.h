@@ -24,7 +24,7 @@ class Node;
 // - Concurrent moves and jumps add up: each applies only its own change since its previous step,
 //   so a position the game sets meanwhile shifts the rest of the move as well.
 // - A stopped action fires nothing more and leaves the node where it is; a blink or a shake
-//   stopped part-way puts the node back (visible, no draw offset).
+//   stopped part-way puts the node back (visible, no draw offset, no corner offsets).
 // - clone() gives a fresh, unstarted copy that can run on another node.
 
 // A new kind of timed action (a frame animation, a progress bar) derives from IntervalAction: it
@@ -82,6 +82,14 @@ IntervalAction* blink(float duration, int times);
 // Jitters the drawn picture by up to `strength` points each way (Node::setDrawOffset, draws from
 // Random::shared()); position and box stay, and the offset ends at 0.
 IntervalAction* shake(float duration, float strength);
+// Shakes the four corners of a sprite's picture (Sprite::setCornerOffsets): every step each corner
+// takes a fresh offset of up to `range` points each way in x and in y, drawn from Random::shared(),
+// so that the picture wobbles and warps and its children move with it. Position and box stay; the
+// offsets end at zero. On a node that is no sprite it only takes its time.
+IntervalAction* shakeCorners(float duration, float range);
+// Ends the corner shakes running on the node (not one inside a sequence or spawn) and clears its
+// corner offsets.
+InstantAction* stopCornerShake();
 
 // --- composites
 

@@ -2,9 +2,11 @@
 #include <array>
 #include <cmath>
 
+#include "engine/action/ActionManager.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace eng {
 
@@ -209,6 +211,31 @@ class Shake : public Restoring {
     float strength_;
 };
 
+class ShakeCorners : public Restoring {
+  public:
+    ShakeCorners(float duration, float range) : Restoring(duration), range_(range) {}
+
+    void update(float t) override {
+        if (t >= 1) {
+            restore();
+            return;
+        }
+        auto* sprite = dynamic_cast<Sprite*>(target());
+        if (!sprite) return;
+        Sprite::CornerOffsets offsets;
+        for (Vec2& corner : offsets) corner = {jitter(), jitter()};
+        sprite->setCornerOffsets(offsets);
+    }
+    Action* clone() const override { return makeAutoreleased<ShakeCorners>(duration(), range_); }
+
+  private:
+    float jitter() const { return float(2 * Random::shared().fraction() - 1) * range_; }
+    void restore() override {
+        if (auto* sprite = dynamic_cast<Sprite*>(target())) sprite->setCornerOffsets({});
+    }
+    float range_;
+};
+
 }  // namespace
 
 IntervalAction* delay(float duration) {
@@ -281,6 +308,18 @@ IntervalAction* blink(float duration, int times) {
 
 IntervalAction* shake(float duration, float strength) {
     return makeAutoreleased<Shake>(duration, strength);
+}
+
+IntervalAction* shakeCorners(float duration, float range) {
+    return makeAutoreleased<ShakeCorners>(duration, range);
+}
+
+InstantAction* stopCornerShake() {
+    return callWithNode([](Node* node) {
+        ActionManager::shared().removeWhere(
+            node, [](const Action& action) { return dynamic_cast<const ShakeCorners*>(&action) != nullptr; });
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setCornerOffsets({});
+    });
 }
 
 }  // namespace eng

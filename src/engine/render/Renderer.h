@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
@@ -31,6 +32,12 @@ class Renderer {
     // region uv (u0, v0) to (u1, v1), v down.
     void drawQuad(Texture* texture, const AffineTransform& world, const Rect& rect, float u0, float v0,
                   float u1, float v1, Color4B color);
+    // The same with the corners given in world space, bottom left, bottom right, top left, top right:
+    // moved apart, they warp the picture. Four triangles meet in the middle of the picture, placed at
+    // the mean of the corners, so that the picture bends evenly about it rather than folding along
+    // one diagonal.
+    void drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, float u0, float v0, float u1,
+                  float v1, Color4B color);
     void fillQuad(const AffineTransform& world, const Rect& rect, Color4B color);
 };
 

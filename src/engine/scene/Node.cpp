@@ -209,14 +209,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
     if (!visible_) return;
     sortChildrenIfNeeded();
     const AffineTransform world = parentWorld * nodeToParentTransform();
+    const AffineTransform below = childrenWorld(world);
     // Children may be removed by a drawing hook; hold them for the visit.
     const std::vector<Ref<Node>> current(children_.begin(), children_.end());
     std::size_t i = 0;
     for (; i < current.size() && current[i]->z_ < 0; ++i)
-        if (current[i]->parent_ == this) current[i]->visit(renderer, world);
+        if (current[i]->parent_ == this) current[i]->visit(renderer, below);
     draw(renderer, world);
     for (; i < current.size(); ++i)
-        if (current[i]->parent_ == this) current[i]->visit(renderer, world);
+        if (current[i]->parent_ == this) current[i]->visit(renderer, below);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -177,6 +177,10 @@ class Node : public Object {
     // A short description for tools: "picture", "text" or empty for plain nodes.
     virtual void describe(std::string& picture, std::string& text) const;
 
+  protected:
+    // The world transform the children are drawn with; this node's own by default.
+    virtual AffineTransform childrenWorld(const AffineTransform& world) const { return world; }
+
   private:
     void scheduleTimer(TimerKey key, std::function<void(float)> callback, float interval, unsigned repeat,
                        float delay);

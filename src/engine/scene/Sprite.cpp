@@ -86,12 +86,43 @@ Color4B Sprite::drawColor() const {
     return {c.r, c.g, c.b, opacity()};
 }
 
+namespace {
+
+// Turns vectors of the node's parent's space into world space (no translation).
+struct ParentToWorld {
+    ParentToWorld(const Node& node, const AffineTransform& world)
+        : t(world * node.nodeToParentTransform().inverted()) {}
+    Vec2 operator()(Vec2 v) const { return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y}; }
+    AffineTransform t;
+};
+
+}  // namespace
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     if (!texture_ || !renderer.drawsAnything() || opacity() == 0) return;
     const Size size = contentSize();
     const UvRect uv = textureCoordinates();
-    renderer.drawQuad(texture_, withDrawOffset(*this, world), {0, 0, size.width, size.height}, uv.u0, uv.v0,
-                      uv.u1, uv.v1, drawColor());
+    const AffineTransform shaken = withDrawOffset(*this, world);
+    if (!hasCornerOffsets()) {
+        renderer.drawQuad(texture_, shaken, {0, 0, size.width, size.height}, uv.u0, uv.v0, uv.u1, uv.v1,
+                          drawColor());
+        return;
+    }
+    const std::array<Vec2, 4> local = {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height},
+                                       Vec2{size.width, size.height}};
+    const ParentToWorld toWorld(*this, world);
+    std::array<Vec2, 4> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        corners[i] = shaken.apply(local[i]) + toWorld(cornerOffsets_[i]);
+    renderer.drawQuad(texture_, corners, uv.u0, uv.v0, uv.u1, uv.v1, drawColor());
+}
+
+AffineTransform Sprite::childrenWorld(const AffineTransform& world) const {
+    if (!hasCornerOffsets()) return world;
+    Vec2 mean;
+    for (Vec2 offset : cornerOffsets_) mean += offset * 0.25f;
+    const Vec2 shift = ParentToWorld(*this, world)(mean);
+    return AffineTransform::translation(shift.x, shift.y) * world;
 }
 
 AffineTransform withDrawOffset(const Node& node, const AffineTransform& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/render/SpriteFrame.h"
@@ -16,6 +17,9 @@ namespace eng {
 // - The tint (setColor) multiplies the picture's colours; opacity scales its alpha. Neither passes
 //   to children.
 // - A sprite whose picture is missing has no texture and no size; the missing file is reported.
+// - Corner offsets move the four corners of the drawn picture each on its own, so that it warps;
+//   the children are drawn moved by the mean of the four, to stay on it. Like the draw offset they
+//   are in points in the parent's space, and leave the position and the box alone.
 // Game classes derive from Sprite and build themselves with initWithFile(name) and friends.
 class Sprite : public Node {
   public:
@@ -47,6 +51,12 @@ class Sprite : public Node {
     void setFlipX(bool flip) { flipX_ = flip; }
     void setFlipY(bool flip) { flipY_ = flip; }
 
+    // Bottom left, bottom right, top left, top right; all zero (the default) is none.
+    using CornerOffsets = std::array<Vec2, 4>;
+    const CornerOffsets& cornerOffsets() const { return cornerOffsets_; }
+    void setCornerOffsets(const CornerOffsets& offsets) { cornerOffsets_ = offsets; }
+    bool hasCornerOffsets() const { return cornerOffsets_ != CornerOffsets{}; }
+
     void draw(Renderer& renderer, const AffineTransform& world) override;
     // picture: the texture's name as the game asked for it.
     void describe(std::string& picture, std::string& text) const override;
@@ -59,9 +69,13 @@ class Sprite : public Node {
     // The colour the picture's pixels are multiplied by.
     Color4B drawColor() const;
 
+  protected:
+    AffineTransform childrenWorld(const AffineTransform& world) const override;
+
   private:
     Ref<Texture> texture_;
     Rect rect_;
+    CornerOffsets cornerOffsets_{};
     bool flipX_ = false, flipY_ = false;
 };
 

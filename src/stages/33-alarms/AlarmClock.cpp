@@ -9,11 +9,8 @@ namespace {
 
 constexpr const char* kAlarm = "33_alarm.mp3";
 constexpr float kRingSeconds = 9;  // as long as a round may ring
-// Points each way. A ringing clock trembles as if each corner of its picture jumped up to 15
-// points on its own; the jitter moves the picture whole, and 4 points is about how far the mean of
-// four such corners strays.
-constexpr float kShake = 4;
-constexpr int kShakeTag = 3301;
+// Points each way that each corner of a ringing clock's picture jumps, every step, on its own.
+constexpr float kShakeRange = 15;
 
 int randomDraw() {
     return int(eng::Random::shared().next() & 0x7fffffff);
@@ -84,21 +81,21 @@ void AlarmClock::changeStatusNormal() {
     bell_->setRotation(0);
     bell_->setVisible(true);
     stopAllActions();
+    runAction(eng::stopCornerShake());
     jiffy::swapPicture(this, "stage33_clock01.png");
     const float turn = float(randomDraw() % 5) + 0.5f;  // seconds a turn
     spinningHand_->runAction(eng::repeatForever(eng::rotateBy(turn, 360)));
 }
 
-// Ringing: the bells rock, the clock shakes, the alarm loops.
+// Ringing: the bells rock, the clock's picture wobbles and warps (the bells and hands with it),
+// the alarm loops.
 void AlarmClock::changeStatusTimeUp() {
     stopSfx();
     alarmSoundId_ = SoundManager::playEffect(kAlarm, true);
     spinningHand_->stopAllActions();
     fixedHand_->stopAllActions();
     bell_->runAction(eng::repeatForever(eng::sequence(eng::rotateTo(0.1f, -10), eng::rotateTo(0.2f, 10))));
-    eng::Action* shaking = eng::shake(kRingSeconds, kShake);
-    shaking->setTag(kShakeTag);
-    runAction(shaking);
+    runAction(eng::shakeCorners(kRingSeconds, kShakeRange));
 }
 
 void AlarmClock::ringAgain() {
@@ -132,6 +129,7 @@ void AlarmClock::changeStatusHit3() {
     stopSfx();
     hideFace();
     stopAllActions();
+    runAction(eng::stopCornerShake());
     jiffy::swapPicture(this, "stage33_clock07.png");
 }
 
