@@ -14,9 +14,10 @@ PLAY_PACKAGES=(
 )
 
 # Only for ./check, ./bench and the fuzzing: the format check (it lists the files with git), the
-# real-window check, the Java host's build, and clang with libFuzzer (tests/fuzz/run_fuzzers.sh).
+# real-window check, the Java host's build, clang with libFuzzer (tests/fuzz/run_fuzzers.sh), and
+# the compiled locales that the number-reading tests switch to (a decimal comma).
 TEST_PACKAGES=(
-    git clang-format clang libclang-rt-14-dev
+    git clang-format clang libclang-rt-14-dev locales-all
     xvfb xdotool x11-utils imagemagick
     openjdk-17-jdk-headless
 )
