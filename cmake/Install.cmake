@@ -22,6 +22,8 @@ foreach(size ${JIFFY_ICON_SIZES})
   list(APPEND icon_outputs "${out}")
 endforeach()
 add_custom_target(jiffy_icon ALL DEPENDS ${icon_outputs})
+# ./play builds only the program: the icons come with it, so that installing after it finds them.
+add_dependencies(jiffy jiffy_icon)
 
 install(TARGETS jiffy RUNTIME DESTINATION bin)
 install(DIRECTORY "${JIFFY_PACKAGE_DIR}/" DESTINATION share/jiffy/package)

@@ -13,10 +13,11 @@ PLAY_PACKAGES=(
     fonts-smiley-sans fonts-wqy-microhei fonts-dseg
 )
 
-# Only for ./check, ./bench and the fuzzing: the format check, the real-window check, the Java
-# host's build, and clang with libFuzzer (tests/fuzz/run_fuzzers.sh).
+# Only for ./check, ./bench and the fuzzing: the format check (it lists the files with git), the
+# real-window check, the Java host's build, clang with libFuzzer (tests/fuzz/run_fuzzers.sh), and
+# the compiled locales that the number-reading tests switch to (a decimal comma).
 TEST_PACKAGES=(
-    clang-format clang libclang-rt-14-dev
+    git clang-format clang libclang-rt-14-dev locales-all
     xvfb xdotool x11-utils imagemagick
     openjdk-17-jdk-headless
 )
@@ -41,6 +42,12 @@ ensure_packages() {
     echo "Installing ${#missing[@]} missing Debian packages: ${missing[*]}"
     local sudo=()
     if ((EUID != 0)); then
+        # A Debian installed with a root password has no sudo: say what to run instead.
+        if ! command -v sudo >/dev/null; then
+            echo "Installing packages needs root, and sudo is not installed; as root, run:" >&2
+            echo "    apt-get install --no-install-recommends ${missing[*]}" >&2
+            return 1
+        fi
         sudo=(sudo)
     fi
     "${sudo[@]}" apt-get update

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <string_view>
 
 #include "../TestSupport.h"
 #include "engine/platform/FileUtils.h"
@@ -65,7 +67,12 @@ TEST(PropertyList, ReadsNumbersInTheCLocaleWhateverTheProcessLocale) {
     const auto value =
         eng::parsePropertyList("<plist><array><real>2.5</real><real>-0.75</real></array></plist>");
     std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!commaLocale) {
+        // ./check installs the compiled locales, so in CI their absence must not pass unseen.
+        const char* ci = std::getenv("CI");
+        if (ci && std::string_view(ci) == "true") FAIL() << "no locale with a decimal comma (locales-all)";
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
     ASSERT_TRUE(value);
     EXPECT_EQ(number(&value->list()->at(0)), 2.5);
     EXPECT_EQ(number(&value->list()->at(1)), -0.75);
