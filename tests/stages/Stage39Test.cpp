@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/base/Random.h"
 #include "stages/39-operator/Stage39.h"
 
@@ -47,6 +48,7 @@ TEST(Stage39Equations, OnlyTheRoundsOwnButtonReadsTrue) {
                     ++subtractionsFourTwoUnderTimes;
             }
         }
+        eng::AutoreleasePool::drain();  // the draws' lists, as the end of a step frees them
     }
     // With one as the first factor the second ranges over 1 to 20.
     EXPECT_EQ(timesOneSeconds.size(), 20u);
