@@ -29,6 +29,7 @@ class Stage31 : public StageLayer {
     void displayPassRound() override;
     void displayPassGame() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // Nothing calls it; kept with the stage's other slots.
     virtual void checkAnswer(float dt);
 
