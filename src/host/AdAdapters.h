@@ -36,6 +36,7 @@ class BannerAdapter {
 
 // One adapter class a network. `initAD` registers the adapter as its network's adapter (the one
 // the host's events reach) until it is destroyed.
+// NOLINTBEGIN(bugprone-macro-parentheses): Name is a class name, which takes no parentheses
 #define JIFFY_BANNER_ADAPTER(Name)                      \
     class Name : public BannerAdapter {                 \
       public:                                           \
@@ -47,6 +48,7 @@ class BannerAdapter {
         /* The adapter that last ran initAD, or null */ \
         static Name* registered();                      \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 JIFFY_BANNER_ADAPTER(AdAdMobAdapter)
 JIFFY_BANNER_ADAPTER(AdInMobiAdapter)
