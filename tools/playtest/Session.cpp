@@ -180,7 +180,7 @@ void Session::addCommands() {
     };
     for (const char* finger : {"down", "move", "up", "cancel", "tap"})
         commands_[finger] = [this](const Words& w, const std::string&) { return fingers(w); };
-    commands_["tilt"] = [this](const Words& w, const std::string&) {
+    commands_["tilt"] = [](const Words& w, const std::string&) {
         if (w.size() != 4) return error("tilt X Y Z");
         const auto x = parseNumber<double>(w[1]), y = parseNumber<double>(w[2]),
                    z = parseNumber<double>(w[3]);
@@ -208,7 +208,7 @@ void Session::addCommands() {
         steps(1);
         return json::object();
     };
-    commands_["look"] = [this](const Words& w, const std::string&) {
+    commands_["look"] = [](const Words& w, const std::string&) {
         if (w.size() != 1) return error("look takes no arguments");
         return screenToJson(captureScreen());
     };
