@@ -109,7 +109,7 @@ void ArcadeScene::prepareSelectStage() {
     roundSize_ = kRoundSize;
     if (tiles_.empty()) {
         for (int b = 0; b < kRoundSize; ++b) {
-            const int stage = stageList_[std::size_t(roundStart_ + b)];
+            const int stage = stageList_[std::size_t(roundStart_) + std::size_t(b)];
             auto* tile = Utility::createSprite<SelectStageItem>("select_stage01.png");
             if (!tile) return;
             const float w = tile->contentSize().width, h = tile->contentSize().height;
@@ -143,7 +143,7 @@ void ArcadeScene::prepareSelectStage() {
     for (int k = 0; k < kRoundSize; ++k) {
         SelectStageItem* tile = tiles_[std::size_t(k)];
         addChild(tile, 5);
-        const int grade = results_[std::size_t(roundStart_ + k)];
+        const int grade = results_[std::size_t(roundStart_) + std::size_t(k)];
         if (grade != 0) {
             tile->initItem(grade, false);
         } else {
