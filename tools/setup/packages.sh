@@ -13,10 +13,11 @@ PLAY_PACKAGES=(
     fonts-smiley-sans fonts-wqy-microhei fonts-dseg
 )
 
-# Only for ./check, ./bench and the fuzzing: the format check, the real-window check, the Java
-# host's build, and clang with libFuzzer (tests/fuzz/run_fuzzers.sh).
+# Only for ./check, ./bench, the fuzzing and the lint: the format check, the real-window check, the
+# Java host's build, clang with libFuzzer (tests/fuzz/run_fuzzers.sh) and clang-tidy
+# (tools/setup/tidy.sh).
 TEST_PACKAGES=(
-    clang-format clang libclang-rt-14-dev
+    clang-format clang libclang-rt-14-dev clang-tidy
     xvfb xdotool x11-utils imagemagick
     openjdk-17-jdk-headless
 )
