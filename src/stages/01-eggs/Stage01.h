@@ -54,7 +54,7 @@ class Stage01 : public StageLayer {
     void delayInstantFail(float dt);
     void removeTarget(eng::Node* node);
     void checkAnswerBtnIndex(int lane);
-    void showCatch(const Lane& lane, float height, int points);
+    void showCatch(const Lane& lane, float units, int points);
     void showMiss(const Lane& lane);
     void settleEgg(const char* sound);
     void restoreLanes();
