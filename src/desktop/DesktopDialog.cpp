@@ -24,7 +24,7 @@ constexpr float kMaxPanelHeight = 480;
 }  // namespace
 
 DesktopDialog::DesktopDialog(DialogContent content) : content_(std::move(content)) {
-    if (content_.buttons.empty()) content_.buttons.push_back("确定");  // a dialog must be closable
+    if (content_.buttons.empty()) content_.buttons.emplace_back("确定");  // a dialog must be closable
     choice_ = int(content_.buttons.size()) - 1;
     build();
 }
