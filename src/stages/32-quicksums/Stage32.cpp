@@ -87,8 +87,10 @@ eng::MenuItemLabel* makeItem(const std::string& text) {
 
 Stage32::Stage32() : sounds_({kRevealSound, kPunchSound}) {
     addStageThresholds(32);
+    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
+    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     for (const char* picture : kFramePictures) {
         eng::Texture* texture = eng::TextureCache::shared().addImage(Utility::addSuffix(picture));
         if (eng::SpriteFrame* frame = eng::SpriteFrame::create(texture))
@@ -182,6 +184,7 @@ int Stage32::drawCorrectCount() {
 void Stage32::drawQuestions() {
     const int correct = drawCorrectCount();
     std::vector<Sum> pool;
+    pool.reserve(kSums);
     for (int i = 0; i < kSums; ++i) pool.push_back(makeSum(i < correct));
     while (!pool.empty()) {
         const auto picked = std::size_t(randomDraw()) % pool.size();
