@@ -47,7 +47,7 @@ class Stage31 : public StageLayer {
     // A finger that ends, lifted or cancelled: its hand goes back, and so does the hand of a hold
     // area it ends on.
     void liftTouches(const eng::TouchSet& touches);
-    void releaseHand(bool left, bool towardsPimple);
+    void releaseHand(bool left, bool inView);
     void dropTouch(int id);
     void gradeRound();
     void startToPlayLater(float dt);
