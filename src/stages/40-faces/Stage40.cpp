@@ -70,8 +70,10 @@ eng::Sprite* spriteOf(const char* frame) {
 
 Stage40::Stage40() : sounds_({kTapSound, kPopSound}) {
     addStageThresholds(40);
+    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
+    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     for (const char* picture : framedPictures()) {
         eng::Texture* texture = eng::TextureCache::shared().addImage(fileOf(picture));
         if (eng::SpriteFrame* frame = eng::SpriteFrame::create(texture))
@@ -182,7 +184,8 @@ void Stage40::goNextRound() {
         eng::MenuItemSprite* face = built[picked];
         built.erase(built.begin() + long(picked));
         const float x = W * float(2 * (slot % 3) + 1) / 6;
-        const float y = faces == 3 ? H / 2 - h / 2 : H / 2 + float(slot / 3) * (h + kRowGap) - h;
+        const int row = slot / 3;
+        const float y = faces == 3 ? H / 2 - h / 2 : H / 2 + float(row) * (h + kRowGap) - h;
         face->setPosition(x, y);
         faceMenu_->addChild(face);
     }
