@@ -60,10 +60,8 @@ std::string ticksText(int ticks) {
 
 Stage26::Stage26() {
     addStageThresholds(26);
-    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
-    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     for (std::size_t i = 0; i < kFirstPicture; ++i) SoundManager::preloadEffect(kAssets[i]);
     for (std::size_t i = kFirstPicture; i < kFirstFont; ++i) {
         eng::Texture* texture = eng::TextureCache::shared().addImage(Utility::addSuffix(kAssets[i]));

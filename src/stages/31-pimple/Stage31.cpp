@@ -62,10 +62,8 @@ void showFrame(eng::Sprite* sprite, const char* frame) {
 
 Stage31::Stage31() : sounds_({kGrowSound, kArrivalSound}) {
     addStageThresholds(31);
-    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
-    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     for (const char* picture : kPictures) {
         eng::Texture* texture = eng::TextureCache::shared().addImage(Utility::addSuffix(picture));
         if (eng::SpriteFrame* frame = eng::SpriteFrame::create(texture))

@@ -87,10 +87,8 @@ eng::MenuItemLabel* makeItem(const std::string& text) {
 
 Stage32::Stage32() : sounds_({kRevealSound, kPunchSound}) {
     addStageThresholds(32);
-    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
-    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     for (const char* picture : kFramePictures) {
         eng::Texture* texture = eng::TextureCache::shared().addImage(Utility::addSuffix(picture));
         if (eng::SpriteFrame* frame = eng::SpriteFrame::create(texture))

@@ -50,10 +50,8 @@ eng::Animation* sleepAnimation() {
 
 Stage33::Stage33() : sounds_({kSnore, "33_alarm.mp3", kSmash}) {
     addStageThresholds(33);
-    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
-    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     controlDemoKind = kDemoRapidTaps;
     setTimerLimit(kRingLimit);
 }

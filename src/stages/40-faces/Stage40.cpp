@@ -70,10 +70,8 @@ eng::Sprite* spriteOf(const char* frame) {
 
 Stage40::Stage40() : sounds_({kTapSound, kPopSound}) {
     addStageThresholds(40);
-    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
-    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     for (const char* picture : framedPictures()) {
         eng::Texture* texture = eng::TextureCache::shared().addImage(fileOf(picture));
         if (eng::SpriteFrame* frame = eng::SpriteFrame::create(texture))

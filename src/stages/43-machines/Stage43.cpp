@@ -41,10 +41,8 @@ constexpr int kDemoThreeLanes = 2;
 
 Stage43::Stage43() : sounds_({"43_turnOn.mp3", "43_finish.mp3"}) {
     addStageThresholds(43);
-    // NOLINTBEGIN(cppcoreguidelines-prefer-member-initializer): only known once the line above ran
     minThreshold_ = minThreshold();
     maxThreshold_ = maxThreshold();
-    // NOLINTEND(cppcoreguidelines-prefer-member-initializer)
     for (const char* picture : kStage43Pictures) {
         eng::Texture* texture = eng::TextureCache::shared().addImage(Utility::addSuffix(picture));
         if (eng::SpriteFrame* frame = eng::SpriteFrame::create(texture))
