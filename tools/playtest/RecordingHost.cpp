@@ -19,7 +19,7 @@ std::vector<std::string> splitButtons(const std::string& joined) {
     std::vector<std::string> buttons;
     if (joined.empty()) return buttons;
     std::size_t start = 0;
-    for (std::size_t comma; (comma = joined.find(',', start)) != std::string::npos; start = comma + 1)
+    for (std::size_t comma = 0; (comma = joined.find(',', start)) != std::string::npos; start = comma + 1)
         buttons.push_back(joined.substr(start, comma - start));
     buttons.push_back(joined.substr(start));
     return buttons;

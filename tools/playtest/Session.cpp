@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX, declared here
 
 #include "Look.h"
 #include "app/GameApplication.h"

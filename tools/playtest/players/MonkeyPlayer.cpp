@@ -4,8 +4,6 @@
 
 namespace playtest {
 
-std::unique_ptr<Player> makePlayer(const std::string& name, int stage, std::uint64_t seed);
-
 namespace {
 
 constexpr double kMonkeySeconds = 60;
