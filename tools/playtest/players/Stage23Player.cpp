@@ -28,7 +28,7 @@ class Stage23Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         const SeenNode* head = seen.find(kHead);
         if (!head || seen.stageState != 5) return;
-        history_.push_back({seen.time, head->rotation});
+        history_.emplace_back(seen.time, head->rotation);
         while (history_.size() > 2 && history_[1].first <= seen.time - kRateSpan) history_.pop_front();
         const double span = seen.time - history_.front().first;
         const double rate = span > 0 ? (head->rotation - history_.front().second) / span : 0;
@@ -41,7 +41,7 @@ class Stage23Player : public Player {
         if (hands().fingerFreeAt(thumb) > now) return;
         const int side = ahead > 0 ? -1 : 1;  // tipped right: push left
         hands().tap(thumb, {side < 0 ? kLeftX : kRightX, kButtonRowY}, now);
-        sent_.push_back({now, side});
+        sent_.emplace_back(now, side);
         nextThumb_ = (nextThumb_ + 1) % kThumbs;
     }
 
