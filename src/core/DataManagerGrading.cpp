@@ -26,7 +26,7 @@ std::string fixedText(float value) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (error != std::errc()) return {};
-    return std::string(buffer, end);
+    return {buffer, end};
 }
 
 }  // namespace

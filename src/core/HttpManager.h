@@ -35,7 +35,7 @@ class HttpManager : public eng::Object {
     // The shared handler. A null response is ignored.
     void onHttpRequestCompleted(eng::Object* sender, const eng::HttpResponse* response);
 
-    static void setSocialHooks(SocialHooks hooks);
+    static void setSocialHooks(SocialHooks installed);
     static const SocialHooks& socialHooks();
 
   private:

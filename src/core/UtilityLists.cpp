@@ -14,7 +14,8 @@ namespace {
 template <class Take>
 std::string_view walkPieces(std::string_view text, std::string_view delimiter, Take take) {
     std::size_t position = 0;
-    for (std::size_t found; (found = text.find_first_of(delimiter, position)) != std::string_view::npos;) {
+    for (std::size_t found = 0;
+         (found = text.find_first_of(delimiter, position)) != std::string_view::npos;) {
         if (found > position) take(text.substr(position, found - position));
         position = found + delimiter.size();
         if (position >= text.size()) return {};

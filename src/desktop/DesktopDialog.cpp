@@ -15,8 +15,8 @@ namespace {
 const char* const kFace = "WenQuanYiMicroHei";
 constexpr eng::Color3B kInk{43, 26, 23};
 constexpr eng::Color4B kDim{43, 26, 23, 150};
-// Points, from the panel picture: its size, the title band and the margins inside.
-constexpr float kPanelWidth = 280, kPanelHeight = 200, kBandHeight = 46, kInnerWidth = 248;
+// Points, from the panel picture: its least height, the title band and the margins inside.
+constexpr float kPanelHeight = 200, kBandHeight = 46, kInnerWidth = 248;
 constexpr float kButtonWidth = 100, kButtonHeight = 40, kButtonGap = 8, kPad = 16, kBottomPad = 28;
 constexpr float kTitleSize = 18, kMessageSize = 15, kButtonTextSize = 15;
 constexpr float kMaxPanelHeight = 480;
@@ -24,7 +24,7 @@ constexpr float kMaxPanelHeight = 480;
 }  // namespace
 
 DesktopDialog::DesktopDialog(DialogContent content) : content_(std::move(content)) {
-    if (content_.buttons.empty()) content_.buttons.push_back("确定");  // a dialog must be closable
+    if (content_.buttons.empty()) content_.buttons.emplace_back("确定");  // a dialog must be closable
     choice_ = int(content_.buttons.size()) - 1;
     build();
 }

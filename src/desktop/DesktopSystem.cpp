@@ -11,8 +11,6 @@
 
 #include "desktop/DesktopHost.h"
 
-extern char** environ;
-
 namespace jiffy::desktop {
 
 namespace {

@@ -18,7 +18,7 @@ bool isSet(const char* value) {
 fs::path defaultSaveDir(const char* xdgDataHome, const char* home) {
     if (isSet(xdgDataHome)) return fs::path(xdgDataHome) / "jiffy";
     if (isSet(home)) return fs::path(home) / ".local" / "share" / "jiffy";
-    return fs::path("jiffy-data");
+    return {"jiffy-data"};
 }
 
 fs::path defaultSaveDir() {

@@ -10,7 +10,7 @@ namespace jiffy::desktop {
 // input event it hands to the game, each change between foreground and background, and the first
 // frame shown, so that a script driving the window can tell what arrived. Lines start "trace: ".
 bool traceEnabled();
-void setTraceEnabled(bool enabled);
+void setTraceEnabled(bool on);
 void traceLine(std::string_view text);
 
 template <class... Args>

@@ -1,6 +1,7 @@
 #include "desktop/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/director/Director.h"
 
@@ -14,7 +15,7 @@ void fittedSize(int& width, int& height) {
     SDL_GetDisplayUsableBounds(0, &usable);
     const eng::Size design = eng::Director::shared().designSize();
     height = std::max(1, int(float(usable.h) * Window::kScreenShare));
-    width = std::max(1, int(float(height) * design.width / design.height + 0.5f));
+    width = std::max(1, int(std::lround(float(height) * design.width / design.height)));
 }
 
 }  // namespace

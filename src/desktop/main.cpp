@@ -60,7 +60,7 @@ bool startServices(const std::string& package, const DesktopOptions& options) {
 std::string startVideo() {
     const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
     const char* display = std::getenv("DISPLAY");
-    const std::string unreachable =
+    std::string unreachable =
         display ? fmt::format("the display \"{}\" cannot be reached", display) : "DISPLAY is not set";
     // Without a runtime folder there is no Wayland session, and trying one only prints noise.
     if (!driverChosen && !std::getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");

@@ -48,6 +48,7 @@ void fakeOn(const BannerNetwork& network) {
 
 }  // namespace
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Name is a class name, which takes no parentheses
 #define JIFFY_BANNER_ADAPTER_BODY(Name, network) \
     namespace {                                  \
     Name* g##Name = nullptr;                     \
@@ -71,6 +72,7 @@ void fakeOn(const BannerNetwork& network) {
     Name* Name::registered() {                   \
         return g##Name;                          \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 JIFFY_BANNER_ADAPTER_BODY(AdAdMobAdapter, kAdMob)
 JIFFY_BANNER_ADAPTER_BODY(AdInMobiAdapter, kInMobi)

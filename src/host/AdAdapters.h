@@ -28,18 +28,15 @@ class BannerAdapter {
     const std::string& networkName() const { return name_; }
 
   private:
-    int unused0_ = 0;
     int clicks_ = 0;
-    int unused1_ = 0;
     float refresh_ = 60;  // handed to the host by the networks whose "initAD" takes a float
     std::string name_ = "Unknown";
-    bool flag0_ = false;
     bool received_ = false;
-    bool flag1_ = false;
 };
 
 // One adapter class a network. `initAD` registers the adapter as its network's adapter (the one
 // the host's events reach) until it is destroyed.
+// NOLINTBEGIN(bugprone-macro-parentheses): Name is a class name, which takes no parentheses
 #define JIFFY_BANNER_ADAPTER(Name)                      \
     class Name : public BannerAdapter {                 \
       public:                                           \
@@ -51,6 +48,7 @@ class BannerAdapter {
         /* The adapter that last ran initAD, or null */ \
         static Name* registered();                      \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 JIFFY_BANNER_ADAPTER(AdAdMobAdapter)
 JIFFY_BANNER_ADAPTER(AdInMobiAdapter)
@@ -71,9 +69,6 @@ class FAdAdapter {
     virtual void preloadAd() {}
     // True when an ad was shown.
     virtual bool showAd() { return false; }
-
-  private:
-    int unused_ = 0;
 };
 
 class FAdInMobiAdapter : public FAdAdapter {

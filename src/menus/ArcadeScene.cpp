@@ -107,7 +107,7 @@ void ArcadeScene::prepareSelectStage() {
     for (int k = 0; k < kRoundSize; ++k) {
         SelectStageItem* tile = tiles_[std::size_t(k)];
         addChild(tile, 5);
-        const int grade = results_[std::size_t(roundStart_ + k)];
+        const int grade = results_[std::size_t(roundStart_) + std::size_t(k)];
         if (grade != 0) {
             tile->initItem(grade, false);
         } else {
@@ -136,7 +136,7 @@ void ArcadeScene::showRound(int round) {
 // order. False when a tile's picture is missing (the tiles so far stay).
 bool ArcadeScene::buildTiles() {
     for (int b = 0; b < kRoundSize; ++b) {
-        const int stage = stageList_[std::size_t(roundStart_ + b)];
+        const int stage = stageList_[std::size_t(roundStart_) + std::size_t(b)];
         auto* tile = Utility::createSprite<SelectStageItem>("select_stage01.png");
         if (!tile) return false;
         const float w = tile->contentSize().width, h = tile->contentSize().height;

@@ -39,10 +39,10 @@ struct Row {
     bool* flag;
 };
 // Top to bottom, factors 6 to 3.
-const std::array<Row, 4> kRows = {{{"FAST_PASS_MODE", &FastPassMode},
-                                   {"L_FAIL_R_PASS", &LeftFailRightPassMode},
-                                   {"NO_INSTANT_FAIL", &RunWithOutInstantFail},
-                                   {"HEADER TEST MODE", &HeaderTestMode}}};
+constexpr std::array<Row, 4> kRows = {{{"FAST_PASS_MODE", &FastPassMode},
+                                       {"L_FAIL_R_PASS", &LeftFailRightPassMode},
+                                       {"NO_INSTANT_FAIL", &RunWithOutInstantFail},
+                                       {"HEADER TEST MODE", &HeaderTestMode}}};
 
 const char* valueText(bool on) {
     return on ? "[ON]" : "[OFF]";

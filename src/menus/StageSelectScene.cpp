@@ -72,8 +72,8 @@ int StageSelectScene::entryPage() const {
     if (lastOfPage && p < jiffy::menus::kPackSize - 1) {
         const std::vector<int> locks =
             jiffy::menus::readNumbers(DataManager::getStringForKey(SAVE_KEY_LOCK_LIST)->text());
-        const bool nextOpen = std::size_t(p + 1) < locks.size() && locks[std::size_t(p + 1)] > 0;
-        if (nextOpen && DataManager::getCompareKeyOfStage(order[std::size_t(p + 1)]) == 0) page = p / 6 + 2;
+        const bool nextOpen = std::size_t(p) + 1 < locks.size() && locks[std::size_t(p) + 1] > 0;
+        if (nextOpen && DataManager::getCompareKeyOfStage(order[std::size_t(p) + 1]) == 0) page = p / 6 + 2;
     }
     return std::min(page, kPages);
 }

@@ -28,10 +28,10 @@ constexpr float kLeaveDelay = 0.1f;    // s between the close tap and stage sele
 constexpr float kDownloadMargin = 10;  // points around the download button that still hit it
 
 struct Difficulty {
-    const char* bannerWord;
+    const char* bannerWord = nullptr;
     eng::Color4B ground;
-    const char* promotionText;  // three lines, each ending in a line break
-    const char* promotionPicture;
+    const char* promotionText = nullptr;  // three lines, each ending in a line break
+    const char* promotionPicture = nullptr;
 };
 
 // Index: difficulty - 1. Normal (2) has no promotion page. Each ground is the colour that its

@@ -52,6 +52,7 @@ constexpr std::array kSharedPictures = {"09_fraction01.png", "09_fraction02.png"
 // decode inside its steps the first time it shows it: its stage's sheet and the shared ones.
 void preloadPictures(const std::vector<std::string>& names) {
     std::vector<std::string> files;
+    files.reserve(names.size());
     for (const std::string& name : names) files.push_back(Utility::addSuffix(name));
     eng::TextureCache::shared().preload(files);
 }

@@ -20,6 +20,7 @@ class InstructionLayer : public eng::Layer {
     void lodingFinishListener(eng::Object* unused);
     // The grade bar: the stage's MAX and MIN thresholds and its stars (not shown).
     void showScoreGaps(float max, float min, int stars);
+    using eng::Node::setVisible;  // the layer's own, beside the call-back below
     // Action call-back: shows the node.
     void setVisible(eng::Node* node);
 

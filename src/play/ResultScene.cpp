@@ -105,8 +105,8 @@ void ResultScene::resetPassWithScoreAndStar(int friendPlace, float previousBest,
     scoreFormat_ = scoreFormat;
     scoreUnit_ = scoreUnit;
     playState_ = playState;
-    outcome_.thresholds = {thresholds.size() > 0 ? thresholds[0] : 0,
-                           thresholds.size() > 1 ? thresholds[1] : 0, gradingFactor};
+    outcome_.thresholds = {!thresholds.empty() ? thresholds[0] : 0, thresholds.size() > 1 ? thresholds[1] : 0,
+                           gradingFactor};
     outcome_.score = score;
     outcome_.previousBest = previousBest;
     outcome_.stars = stars;
@@ -163,7 +163,7 @@ void ResultScene::preloadMethod() {
         for (const char* effect : {"gen_click.mp3", "09_throw.mp3", "ComboMax.mp3", "normalScore.mp3",
                                    "hiScore02.mp3", "hiScore01.mp3", "getGradeS.mp3"})
             SoundManager::preloadEffect(effect);
-        for (int i = -1; i <= 5; ++i) SoundManager::preloadEffect(r::risingSound(i).c_str());
+        for (int i = -1; i <= 5; ++i) SoundManager::preloadEffect(r::risingSound(i));
         if (stars == 0)
             for (const char* effect :
                  {"failDrop.mp3", "cageDrop.mp3", outcome_.stageMode ? "failShout.mp3" : "gen_click.mp3"})

@@ -138,9 +138,9 @@ class ResultScene : public eng::Layer {
     eng::Node* addFailLine(eng::Sprite* board, const char* key, const std::string& value, float height);
     void addHearts();
     void enterWaitingStep(int step);
-    bool pressButtonAt(eng::Vec2 location);
+    bool pressButtonAt(eng::Vec2 at);
     void leaveBy(eng::Scene* next);
-    bool pressFriendButtonAt(eng::Vec2 location);
+    bool pressFriendButtonAt(eng::Vec2 at);
     void stopScrolling();
 
     // Nodes, all children of the layer (or of the background).

@@ -164,8 +164,8 @@ void StageLayer::openResultScreen(int stars, float previousBest, int friendPlace
     eng::Scene* scene = ResultScene::scene();
     if (!scene || scene->children().empty()) return;
     std::vector<float> bounds;
-    for (std::size_t i = 0; i < thresholds->size(); ++i)
-        if (const auto* number = dynamic_cast<const BoxedNumber<float>*>(thresholds->at(i)))
+    for (const auto& item : *thresholds)
+        if (const auto* number = dynamic_cast<const BoxedNumber<float>*>(item.get()))
             bounds.push_back(number->getValue());
     if (auto* result = dynamic_cast<ResultScene*>(scene->children().back()))
         result->resetPassWithScoreAndStar(friendPlace, previousBest, totalScore, 1.0f, scoreFormat, scoreUnit,

@@ -92,7 +92,7 @@ std::string savedText(SAVE_KEY key) {
 std::vector<std::string> splitKeepingEmpty(const std::string& text, char separator) {
     std::vector<std::string> fields;
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + 1)
+    for (std::size_t at = 0; (at = text.find(separator, from)) != std::string::npos; from = at + 1)
         fields.push_back(text.substr(from, at - from));
     fields.push_back(text.substr(from));
     return fields;

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX, declared here
 
 #include "Look.h"
 #include "app/GameApplication.h"
@@ -183,7 +183,7 @@ void Session::addCommands() {
         return json::object();
     };
     addDeviceCommands();
-    commands_["look"] = [this](const Words& w, const std::string&) {
+    commands_["look"] = [](const Words& w, const std::string&) {
         if (w.size() != 1) return error("look takes no arguments");
         return screenToJson(captureScreen());
     };
@@ -211,7 +211,7 @@ void Session::addCommands() {
 void Session::addDeviceCommands() {
     for (const char* finger : {"down", "move", "up", "cancel", "tap"})
         commands_[finger] = [this](const Words& w, const std::string&) { return fingers(w); };
-    commands_["tilt"] = [this](const Words& w, const std::string&) {
+    commands_["tilt"] = [](const Words& w, const std::string&) {
         if (w.size() != 4) return error("tilt X Y Z");
         const auto x = parseNumber<double>(w[1]), y = parseNumber<double>(w[2]),
                    z = parseNumber<double>(w[3]);

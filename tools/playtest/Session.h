@@ -49,7 +49,7 @@ class Session {
     void addCommands();
     void addDeviceCommands();
     nlohmann::json fingers(const Words& words);
-    nlohmann::json setKey(const Words& words, const std::string& rest);
+    nlohmann::json setKey(const Words& w, const std::string& value);
     nlohmann::json getKey(const Words& words);
     nlohmann::json shot(const Words& words);
     nlohmann::json launch();
@@ -61,7 +61,7 @@ class Session {
     nlohmann::json openStage(int stage, bool arcade);
     nlohmann::json openRanking(bool withFriends);
     nlohmann::json openInvite();
-    nlohmann::json openCleared(const std::string& difficulty);
+    nlohmann::json openCleared(const std::string& word);
     nlohmann::json begin(const Words& words);
     void perform(const std::vector<Hands::Action>& actions);
     nlohmann::json answerAlert(const Words& words);

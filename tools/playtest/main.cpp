@@ -7,6 +7,7 @@
 
 #include "Session.h"
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an escaping exception aborts loudly, as a crash should
 int main(int argc, char** argv) {
     CLI::App app{"playtest: the game without a screen, driven by commands"};
     playtest::SessionOptions options;

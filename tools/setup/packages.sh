@@ -13,11 +13,12 @@ PLAY_PACKAGES=(
     fonts-smiley-sans fonts-wqy-microhei fonts-dseg
 )
 
-# Only for ./check, ./bench and the fuzzing: the format check (it lists the files with git), the
-# real-window check, the Java host's build, clang with libFuzzer (tests/fuzz/run_fuzzers.sh), and
-# the compiled locales that the number-reading tests switch to (a decimal comma).
+# Only for ./check, ./bench, the fuzzing and the lint: the format check (it lists the files with
+# git), the real-window check, the Java host's build, clang with libFuzzer (tests/fuzz/run_fuzzers.sh),
+# clang-tidy (tools/setup/tidy.sh), and the compiled locales that the number-reading tests switch to
+# (a decimal comma).
 TEST_PACKAGES=(
-    git clang-format clang libclang-rt-14-dev locales-all
+    git clang-format clang libclang-rt-14-dev clang-tidy locales-all
     xvfb xdotool x11-utils imagemagick
     openjdk-17-jdk-headless
 )

@@ -21,6 +21,7 @@ std::vector<Ref<Action>> held(const std::vector<Action*>& parts) {
 
 std::vector<Ref<Action>> cloned(const std::vector<Ref<Action>>& parts) {
     std::vector<Ref<Action>> copies;
+    copies.reserve(parts.size());
     for (const Ref<Action>& part : parts) copies.emplace_back(part->clone());
     return copies;
 }

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+using Mix_Music = struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
 
 namespace eng {
 

@@ -76,7 +76,10 @@ class Ref {
         }
         return *this;
     }
-    Ref& operator=(const Ref& other) { return *this = other.object_; }
+    Ref& operator=(const Ref& other) {
+        if (this != &other) *this = other.object_;
+        return *this;
+    }
     Ref& operator=(Ref&& other) noexcept {
         if (this != &other) {
             releaseHeld();

@@ -22,7 +22,7 @@ TouchSet raw(const std::vector<Ref<Touch>>& list) {
 }  // namespace
 
 void InputQueue::touchDown(int id, Vec2 location) {
-    if (fingers_.count(id)) return;
+    if (fingers_.contains(id)) return;
     Ref<Touch> touch(new Touch(id, location));
     touch->release();  // the Ref holds the one reference
     fingers_[id] = touch;

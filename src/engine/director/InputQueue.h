@@ -21,7 +21,7 @@ class InputQueue {
     void cancelAllTouches();
     void backKey() { ++backPresses_; }
     void setAcceleration(double x, double y, double z);
-    bool isFingerDown(int id) const { return fingers_.count(id) > 0; }
+    bool isFingerDown(int id) const { return fingers_.contains(id); }
     std::size_t fingersDown() const { return fingers_.size(); }
 
     // Delivers what was queued; the director calls this at the start of a step.

@@ -46,8 +46,8 @@ class TouchDispatcher {
   private:
     enum class Kind { Standard, Targeted, BackKey, Accelerometer };
     struct Handler {
-        Layer* layer;
-        Kind kind;
+        Layer* layer = nullptr;
+        Kind kind = Kind::Standard;
         int priority = 0;
         bool swallows = false;
         unsigned order = 0;

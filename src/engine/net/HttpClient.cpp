@@ -26,8 +26,8 @@ bool hasWebScheme(const std::string& url) {
 }
 
 struct BodySink {
-    std::vector<std::uint8_t>* body;
-    std::size_t limit;
+    std::vector<std::uint8_t>* body = nullptr;
+    std::size_t limit = 0;
     bool overLimit = false;
 };
 
@@ -191,8 +191,12 @@ HttpResponse HttpClient::perform(const Job& job) const {
         curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, job.body.c_str());
     }
     curl_slist* list = nullptr;
-    for (const auto& [name, value] : job.headers)
-        list = curl_slist_append(list, (name + ": " + value).c_str());
+    for (const auto& [name, value] : job.headers) {
+        std::string line = name;
+        line += ": ";
+        line += value;
+        list = curl_slist_append(list, line.c_str());
+    }
     std::unique_ptr<curl_slist, CurlDeleter> headers(list);
     if (list) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list);
 

@@ -23,7 +23,7 @@ struct HttpResponse {
     long status = 0;                 // the last answer's HTTP status; 0 when none came
     std::vector<std::uint8_t> body;  // also kept for non-2xx answers; empty when the transfer failed
     std::string error;               // empty when succeeded
-    std::string text() const { return std::string(body.begin(), body.end()); }
+    std::string text() const { return {body.begin(), body.end()}; }
 };
 
 struct HttpRequest {
@@ -80,13 +80,13 @@ class HttpClient {
 
   private:
     struct Job {
-        std::uint64_t id;
-        HttpRequest::Method method;
+        std::uint64_t id = 0;
+        HttpRequest::Method method = HttpRequest::Method::Get;
         std::string url;
         std::vector<std::pair<std::string, std::string>> headers;
         std::string body;
-        double timeoutSeconds;
-        std::size_t maxBodyBytes;
+        double timeoutSeconds = 0;
+        std::size_t maxBodyBytes = 0;
     };
     struct Waiting {
         std::string tag;

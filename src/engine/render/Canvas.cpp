@@ -1,5 +1,7 @@
 #include "engine/render/Canvas.h"
 
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -63,8 +65,8 @@ void Canvas::beginFrame() {
 }
 
 Canvas::PixelRect Canvas::viewportRect() const {
-    return {int(viewport_.minX() + 0.5f), int(viewport_.minY() + 0.5f), int(viewport_.size.width + 0.5f),
-            int(viewport_.size.height + 0.5f)};
+    return {int(std::lround(viewport_.minX())), int(std::lround(viewport_.minY())),
+            int(std::lround(viewport_.size.width)), int(std::lround(viewport_.size.height))};
 }
 
 void Canvas::endFrame() {

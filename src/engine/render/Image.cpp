@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -26,7 +27,8 @@ std::optional<Image> fromSurface(SDL_Surface* loaded) {
     Image image(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.pixel(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+        std::memcpy(image.pixel(0, y),
+                    static_cast<const std::uint8_t*>(rgba->pixels) + std::ptrdiff_t(y) * rgba->pitch,
                     std::size_t(image.pitch()));
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

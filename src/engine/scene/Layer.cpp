@@ -1,5 +1,7 @@
 #include "engine/scene/Layer.h"
 
+#include <cmath>
+
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
@@ -119,7 +121,7 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& world) {
     for (int i = 0; i < 4; ++i) {
         const float p = (corners[i].x - s.width / 2) * dir.x + (corners[i].y - s.height / 2) * dir.y;
         const float t = hi > lo ? (p - lo) / (hi - lo) : 0;
-        auto mix = [t](std::uint8_t a, std::uint8_t b) { return std::uint8_t(a + (b - a) * t + 0.5f); };
+        auto mix = [t](std::uint8_t a, std::uint8_t b) { return std::uint8_t(std::lround(a + (b - a) * t)); };
         const Vec2 w = world.apply(corners[i]);
         v[i] = {w.x,
                 w.y,

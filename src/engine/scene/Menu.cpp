@@ -149,8 +149,8 @@ void Menu::alignItemsHorizontally(float padding) {
 }
 
 MenuItem* Menu::itemAt(Vec2 world) const {
-    // The last drawn is on top.
-    for (auto it = children().rbegin(); it != children().rend(); ++it) {
+    // The last drawn is on top. (A reverse_view would not build with clang on this libstdc++.)
+    for (auto it = children().rbegin(); it != children().rend(); ++it) {  // NOLINT(modernize-loop-convert)
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         // An item squashed to nothing (scale 0 as it pops up) covers no point: its transform has

@@ -88,6 +88,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& world) {
     const Color4B color = sprite_->drawColor();
     const AffineTransform shaken = withDrawOffset(*this, world);
     std::vector<Vertex> vertices;
+    vertices.reserve(fan.size());
     std::vector<int> indices;
     for (Vec2 f : fan) vertices.push_back(vertexAt(f, shaken, color));
     for (int i = 1; i + 1 < int(fan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});

@@ -21,7 +21,7 @@ enum class ProgressType { Radial, Bar };
 class ProgressTimer : public Node {
   public:
     explicit ProgressTimer(Sprite* sprite);
-    bool init() { return sprite_ != nullptr; }
+    bool init() override { return sprite_ != nullptr; }
     static ProgressTimer* create(Sprite* sprite) { return makeAutoreleased<ProgressTimer>(sprite); }
 
     Sprite* sprite() const { return sprite_; }

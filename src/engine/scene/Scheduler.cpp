@@ -70,7 +70,7 @@ void Scheduler::update(float dt) {
     ++updating_;
     // Timers scheduled during this step are appended and marked fresh; index-based so that
     // appending is safe.
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
+    for (std::size_t i = 0; i < timers_.size(); ++i) {  // NOLINT(modernize-loop-convert): grows meanwhile
         Timer* timer = timers_[i].get();
         if (timer->cancelled) continue;
         if (timer->fresh) {

@@ -66,7 +66,7 @@ class Scheduler {
 
   private:
     struct Timer {
-        Node* target;
+        Node* target = nullptr;
         TimerKey key;
         std::function<void(float)> callback;
         double interval = 0;

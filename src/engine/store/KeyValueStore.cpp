@@ -28,7 +28,7 @@ bool isDamage(int code) {
 
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) { code_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+    Statement(sqlite3* db, const char* sql) : code_(sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr)) {}
     ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -91,7 +91,7 @@ int prepareSchema(sqlite3* db, const KeyValueStore::OpenOptions& options) {
 int loadValues(sqlite3* db, Values& values) {
     Statement rows(db, "SELECT key, value FROM kv");
     if (!rows.ok()) return rows.code();
-    int step;
+    int step = SQLITE_DONE;
     while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
         if (sqlite3_column_type(rows.get(), 1) == SQLITE_NULL) continue;
         const auto* key = static_cast<const char*>(sqlite3_column_blob(rows.get(), 0));
@@ -183,7 +183,12 @@ int writeOne(sqlite3* db, const std::string& key, const std::optional<KeyValueSt
 }  // namespace
 
 KeyValueStore::~KeyValueStore() {
-    close();
+    // The last write at exit; should it run out of memory, the save stays as last flushed rather
+    // than the program ending in terminate.
+    try {
+        close();
+    } catch (...) {
+    }
 }
 
 KeyValueStore& KeyValueStore::shared() {

@@ -38,7 +38,7 @@ std::map<std::string, std::string> splitFields(const std::string& line, std::siz
         const std::size_t eq = line.find('=', i);
         if (eq == std::string::npos) break;
         const std::string key = line.substr(i, eq - i);
-        std::size_t end;
+        std::size_t end = 0;
         std::string value;
         if (eq + 1 < line.size() && line[eq + 1] == '"') {
             end = line.find('"', eq + 2);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-typedef struct _TTF_Font TTF_Font;
+using TTF_Font = struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace eng {
 

@@ -37,9 +37,9 @@ class LabelBMFont : public Node {
 
   private:
     struct Quad {
-        Texture* page;  // held by the font
-        Rect rect;      // in the label, points
-        float u0, v0, u1, v1;
+        Texture* page = nullptr;  // held by the font
+        Rect rect;                // in the label, points
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     struct Line {
         std::vector<Quad> quads;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/render/PackageFiles.h"
@@ -38,7 +39,7 @@ void blitLine(TTF_Font* face, const std::u32string& line, Image& image, int left
     for (int y = 0; y < rgba->h; ++y) {
         const int ty = top + y;
         if (ty < 0 || ty >= image.height()) continue;
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::ptrdiff_t(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             const int tx = left + x;
             if (tx < 0 || tx >= image.width()) continue;

@@ -83,8 +83,8 @@ std::vector<std::u32string> breakLines(std::u32string_view text, float maxWidth,
     std::size_t start = 0;
     for (;;) {
         const std::size_t newline = text.find(U'\n', start);
-        breakParagraph(text.substr(start, newline == std::u32string_view::npos ? text.npos : newline - start),
-                       maxWidth, measure, lines);
+        // Without a newline the count passes the end, and substr stops there.
+        breakParagraph(text.substr(start, newline - start), maxWidth, measure, lines);
         if (newline == std::u32string_view::npos) break;
         start = newline + 1;
     }

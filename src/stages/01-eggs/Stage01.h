@@ -27,6 +27,7 @@ class Stage01 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge of the stage contract; nothing in this stage arms it.
     virtual void checkAnswer(float dt);
 
@@ -53,7 +54,7 @@ class Stage01 : public StageLayer {
     void delayInstantFail(float dt);
     void removeTarget(eng::Node* node);
     void checkAnswerBtnIndex(int lane);
-    void showCatch(const Lane& lane, float height, int points);
+    void showCatch(const Lane& lane, float units, int points);
     void showMiss(const Lane& lane);
     void settleEgg(const char* sound);
     void restoreLanes();

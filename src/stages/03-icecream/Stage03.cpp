@@ -195,9 +195,7 @@ void Stage03::checkAnswer(float dt) {
     if (!deferredJudgeDue(&Stage03::checkAnswer, dt)) return;
     if (stageCounter > 0) {
         if (anyConeOverFull()) displayFail();
-    } else if (stageCounter < 0) {
-        displayFail();
-    } else if (anyConeShort()) {
+    } else if (stageCounter < 0 || anyConeShort()) {
         displayFail();
     } else if (!roundTable_.empty()) {
         displayPassRound();

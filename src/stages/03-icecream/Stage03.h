@@ -46,6 +46,7 @@ class Stage03 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge, 0.2 s after the last scoop.
     virtual void checkAnswer(float dt);
 

@@ -224,7 +224,8 @@ void Stage04::failLater(float) {
 void Stage04::addRoundResult() {
     const float ms = roundScore * 1000;
     const int cups = cupsThisRound_;
-    const float base = float(200 * ((cups - 1) / 3) + (cups > 3 ? 300 : 0));
+    const int fullThrees = (cups - 1) / 3;
+    const float base = float(200 * fullThrees + (cups > 3 ? 300 : 0));
     displayRoundResult(jiffy::gradeBelow(ms, base + 500, base + 600, base + 700), true, roundPause());
 }
 

@@ -26,6 +26,7 @@ class Stage04 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge, 0.3 s after the last cup broke.
     virtual void checkAnswer(float dt);
 

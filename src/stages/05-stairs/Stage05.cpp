@@ -117,7 +117,8 @@ void StairSet::goUpstair(bool leftFoot) {
     const float current = float(currentStep_);
     const eng::Vec2 edge = manStart_ + eng::Vec2{w_ * (current + 2), hs_ * current};
     man_->setPosition(edge);
-    const float d = 0.15f + 0.01f * float(currentStep_ / 2 + 1);
+    const int pairsClimbed = currentStep_ / 2;
+    const float d = 0.15f + 0.01f * float(pairsClimbed + 1);
     man_->runAction(eng::rotateBy(d, 180));
     man_->runAction(eng::sequence(eng::moveTo(d, edge - eng::Vec2{0, hs_ * (current + 2)}), eng::call([this] {
                                       if (Stage05* st = stage()) st->dropInToWater();

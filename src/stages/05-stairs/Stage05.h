@@ -64,6 +64,7 @@ class Stage05 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge, 0.5 s after the last step.
     virtual void checkAnswer(float dt);
 

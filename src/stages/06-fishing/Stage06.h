@@ -41,6 +41,7 @@ class Stage06 : public StageLayer {
     void didAccelerate(const eng::Acceleration& reading) override;
     // The base's handler, and the round's own while a round takes the touches.
     void registerWithTouchDispatcher() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The judge once the jerk is seen; dt unused.
     virtual void checkAnswer(float dt);
 

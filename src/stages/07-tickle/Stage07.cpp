@@ -32,10 +32,8 @@ std::string countdownText(float seconds) {
 
 }  // namespace
 
-Stage07::Stage07() : sounds_({"08_tap.mp3"}) {
+Stage07::Stage07() : feetHeight_(0.47f * D::H()), timeLeft_(kTimeLimit), sounds_({"08_tap.mp3"}) {
     addStageThresholds(7);
-    feetHeight_ = 0.47f * D::H();
-    timeLeft_ = kTimeLimit;
     controlDemoKind = kDemoRapidTaps;
 }
 

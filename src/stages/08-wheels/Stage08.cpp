@@ -51,9 +51,8 @@ int laneOfTap(float x) {
 
 }  // namespace
 
-Stage08::Stage08() : sounds_({"08_tap.mp3", "08_rolling2.mp3", "08_jackpotStop.mp3"}) {
+Stage08::Stage08() : rounds_(kRounds), sounds_({"08_tap.mp3", "08_rolling2.mp3", "08_jackpotStop.mp3"}) {
     addStageThresholds(8);
-    rounds_ = kRounds;
     controlDemoKind = kDemoRapidTaps;
 }
 

@@ -31,6 +31,7 @@ class Stage08 : public StageLayer {
     void displayPassRound() override;
     void displayPassGame() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside this one
     // Judges the taps so far after a tap in `lane`.
     virtual void checkAnswer(unsigned int lane);
 

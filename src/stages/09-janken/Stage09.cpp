@@ -119,6 +119,7 @@ void Stage09::resetStage() {
 // Twenty outcomes, j mod 3 for j = 0..19 in random order: seven red wins, seven blue, six draws.
 void Stage09::fillThrows() {
     std::vector<int> left;
+    left.reserve(std::size_t(mainThrows_) + std::size_t(extraThrows_));
     for (int j = 0; j < mainThrows_ + extraThrows_; ++j) left.push_back(j % 3);
     throws_.clear();
     while (!left.empty()) {

@@ -31,6 +31,7 @@ class Stage09 : public StageLayer {
     void displayFail() override;
     void goNextRound() override;
     void timerTimeOut() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge of the stage contract; nothing in this stage arms it.
     virtual void checkAnswer(float dt);
 

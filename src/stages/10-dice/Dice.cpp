@@ -10,8 +10,7 @@ constexpr int kRollingPictures = 5;
 constexpr float kFrameTime = 0.03f;  // s between two rolling pictures
 }  // namespace
 
-Dice::Dice() {
-    rolling_ = eng::Node::create();
+Dice::Dice() : rolling_(eng::Node::create()) {
     addChild(rolling_);
     for (int i = 1; i <= kRollingPictures; ++i) {
         eng::Sprite* picture = jiffy::makeSprite(fmt::format("10_dice_ad0{}.png", i));

@@ -39,10 +39,8 @@ int randomBelow(int below) {
 
 }  // namespace
 
-Stage10::Stage10() : sounds_({"10_rollDice.mp3"}) {
+Stage10::Stage10() : diceRowY_(kDiceRow * D::H()), rollTime_(kFirstRoll), sounds_({"10_rollDice.mp3"}) {
     addStageThresholds(10);
-    diceRowY_ = kDiceRow * D::H();
-    rollTime_ = kFirstRoll;
 }
 
 // --- the scene
@@ -191,7 +189,8 @@ void Stage10::checkAnswer() {
     }
     // Arcade mode: the round goes on, and every third miss makes the next ones dearer.
     ++misses_;
-    timeSum_ += penaltyUnit_ * float(misses_ / kMissesPerStep + 1);
+    const int dearerSteps = misses_ / kMissesPerStep;
+    timeSum_ += penaltyUnit_ * float(dearerSteps + 1);
     displayRoundResult(ROUND_RESULT_BAD);
 }
 

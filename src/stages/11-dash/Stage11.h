@@ -32,6 +32,7 @@ class Stage11 : public StageLayer {
     void displayFail() override;
     void goNextRound() override;
     void timerTimeOut() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge of the stage contract; nothing in this stage arms it.
     virtual void checkAnswer(float dt);
 

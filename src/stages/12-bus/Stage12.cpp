@@ -126,6 +126,7 @@ void Stage12::resetStage() {
         total += passengers.back();
     }
     std::vector<int> pool;
+    pool.reserve(std::size_t(total));
     for (int i = 0; i < total; ++i) pool.push_back(i % 3);
     for (int count : passengers) {
         auto* kinds = eng::Array::create();

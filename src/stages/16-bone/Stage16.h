@@ -94,7 +94,7 @@ class Stage16 : public StageLayer {
 
     // Per difficulty step of phase one, and the values it ends at.
     struct Ramp {
-        float maxStep, gravityGain, maxTurn, maxPause, turnTimePerDegree;
+        float maxStep = 0, gravityGain = 0, maxTurn = 0, maxPause = 0, turnTimePerDegree = 0;
         Range tiltGain, pauseFraction, turnFraction, turnChance;
     };
     Ramp final_{};

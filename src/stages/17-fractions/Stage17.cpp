@@ -40,12 +40,13 @@ unsigned randomDraw() {
 
 }  // namespace
 
-Stage17::Stage17() : sounds_({kChalkSound}) {
+Stage17::Stage17()
+    : questionCount_(kQuestions),
+      leftCentreX_(0.25f * D::W()),
+      rightCentreX_(0.75f * D::W()),
+      lineY_(0.5f * D::H()),
+      sounds_({kChalkSound}) {
     addStageThresholds(17);
-    questionCount_ = kQuestions;
-    leftCentreX_ = 0.25f * D::W();
-    rightCentreX_ = 0.75f * D::W();
-    lineY_ = 0.5f * D::H();
 }
 
 Stage17::~Stage17() = default;

@@ -27,6 +27,7 @@ class Stage19 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // Judges "done" or a slap too many; dt is not used.
     virtual void checkAnswer(float dt);
     // The done button wobbles for ever: the 37 slaps are in, the player may stop.

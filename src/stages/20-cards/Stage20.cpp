@@ -132,6 +132,7 @@ void Stage20::stopTutorial() {
 
 std::deque<std::vector<int>> Stage20::drawDealTable(int rounds, int base, int span) {
     std::vector<int> dealCounts;
+    dealCounts.reserve(std::size_t(std::max(rounds, 0)));
     for (int i = 0; i < rounds; ++i) dealCounts.push_back(i % span + base);
     std::deque<std::vector<int>> table;
     for (int r = 1; r <= rounds; ++r) {

@@ -32,6 +32,7 @@ class Stage22 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     virtual void checkAnswer(float dt);
     void touchesEnded(const eng::TouchSet& touches) override;
 

@@ -168,7 +168,7 @@ void Stage23::stageClick(eng::Vec2 location) {
 // --- the force
 
 // A value from low up to (not including) high, in steps of 0.001.
-float Stage23::draw(Range range) const {
+float Stage23::drawFrom(Range range) const {
     const int steps = std::max(1, int((range.high - range.low) * 1000));
     return float(randomInt() % steps) / 1000 + range.low;
 }
@@ -178,14 +178,14 @@ void Stage23::firstForceChange(float) {
 }
 
 void Stage23::randChangeForce() {
-    const float chance = draw(chance_);
+    const float chance = drawFrom(chance_);
     const int roll = randomInt() % 100;
     if (float(roll) >= chance && roundCount != 0) {
         waitThenChangeForce();
         return;
     }
     roundCount = 1;
-    const float size = draw(size_);
+    const float size = drawFrom(size_);
     const float lean = head_->rotation();
     float direction = lean > 0 ? 1.0f : -1.0f;  // further the way the head already leans
     if (std::abs(lean) <= kUprightBand) direction = randomInt() % 2 == 0 ? -1.0f : 1.0f;
@@ -206,7 +206,7 @@ void Stage23::scheduleGameForce(float dt) {
 
 // The waits between changes run on the head, so that a pause holds them with it.
 void Stage23::waitThenChangeForce() {
-    head_->runAction(eng::sequence(eng::delay(draw(pause_)), eng::call([this] { randChangeForce(); })));
+    head_->runAction(eng::sequence(eng::delay(drawFrom(pause_)), eng::call([this] { randChangeForce(); })));
 }
 
 // --- the head
@@ -253,7 +253,7 @@ void Stage23::burstBubble() {
 // --- the difficulty
 
 void Stage23::upDifficult(float) {
-    gain_ = draw(gainRange_);
+    gain_ = drawFrom(gainRange_);
     ++stepsDone_;
     if (stepsDone_ < stepCount_) {
         // Eleven steps, not twelve: every range stops one increment short of its end.

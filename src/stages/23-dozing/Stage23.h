@@ -33,7 +33,7 @@ class Stage23 : public StageLayer {
     struct Range {
         float low = 0, high = 0;
     };
-    float draw(Range range) const;
+    float drawFrom(Range range) const;
     void firstForceChange(float dt);
     void waitThenChangeForce();
     void placeBubbles(float xScale, float leftY, float rightY);

@@ -259,7 +259,7 @@ void Stage28::changeImgSchedule(float) {
     showFrame(kButtonUp);
 }
 
-void Stage28::stageClick2(eng::Vec2) {
+void Stage28::stageClick2(eng::Vec2) {  // NOLINT(bugprone-virtual-near-miss): own touch path
     if (gameStatus != GAME_STATUS_PLAYING || !acceptPress_) return;
     if (stageCounter >= 1) {
         stageCounter -= 2;

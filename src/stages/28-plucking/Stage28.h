@@ -29,7 +29,7 @@ class Stage28 : public StageLayer {
     void displayPassRound() override;
     void displayPassGame() override;
     void goNextRound() override;
-    virtual void stageClick2(eng::Vec2 location);
+    virtual void stageClick2(eng::Vec2 location);  // NOLINT(bugprone-virtual-near-miss): own touch path
 
     void reduceSpeed(float dt);
     void putHairSchedule(float dt);

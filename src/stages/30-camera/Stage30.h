@@ -24,6 +24,7 @@ class Stage30 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // A deferred judge that nothing arms.
     virtual void checkAnswer(float dt);
 

@@ -29,6 +29,7 @@ class Stage31 : public StageLayer {
     void displayPassRound() override;
     void displayPassGame() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // Nothing calls it; kept with the stage's other slots.
     virtual void checkAnswer(float dt);
 
@@ -47,7 +48,7 @@ class Stage31 : public StageLayer {
     // A finger that ends, lifted or cancelled: its hand goes back, and so does the hand of a hold
     // area it ends on.
     void liftTouches(const eng::TouchSet& touches);
-    void releaseHand(bool left, bool towardsPimple);
+    void releaseHand(bool left, bool inView);
     void dropTouch(int id);
     void gradeRound();
     void startToPlayLater(float dt);

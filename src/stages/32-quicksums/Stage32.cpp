@@ -182,6 +182,7 @@ int Stage32::drawCorrectCount() {
 void Stage32::drawQuestions() {
     const int correct = drawCorrectCount();
     std::vector<Sum> pool;
+    pool.reserve(kSums);
     for (int i = 0; i < kSums; ++i) pool.push_back(makeSum(i < correct));
     while (!pool.empty()) {
         const auto picked = std::size_t(randomDraw()) % pool.size();

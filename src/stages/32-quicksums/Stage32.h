@@ -48,7 +48,7 @@ class Stage32 : public StageLayer {
     void drawQuestions();
     void removeSum(Sum& sum);
     void unlockQuestion(float dt);
-    void unlockQuestionItem(eng::Node* item);
+    void unlockQuestionItem(eng::Node* node);
     void answerQuestion();
     void changeBoyPos(eng::Node* fist);
     void hitBoy();

@@ -57,9 +57,8 @@ eng::Rect grown(eng::Rect box, float sideways, float upAndDown) {
 
 }  // namespace
 
-Stage35::Stage35() {
+Stage35::Stage35() : burnDelay_(2000) {
     addStageThresholds(35);
-    burnDelay_ = 2000;
     SoundManager::preloadEffect("35_recharge.mp3");
     SoundManager::preloadEffect("35_electric.mp3");
 }
@@ -229,7 +228,7 @@ void Stage35::touchesBegan(const eng::TouchSet& touches) {
 }
 
 // Presses count in any state, so buttons held through the count-in count from the round's start.
-void Stage35::stageClick2(eng::Vec2 location) {
+void Stage35::stageClick2(eng::Vec2 location) {  // NOLINT(bugprone-virtual-near-miss): own touch path
     if (isRoundLocked_) return;
     int& held = location.x < D::W() / 2 ? leftHeld_ : rightHeld_;
     if (!held) {

@@ -29,7 +29,7 @@ class Stage35 : public StageLayer {
     void displayPassGame() override;
     void goNextRound() override;
     // A press on one of the two buttons.
-    virtual void stageClick2(eng::Vec2 location);
+    virtual void stageClick2(eng::Vec2 location);  // NOLINT(bugprone-virtual-near-miss): own touch path
 
     void addVoltNum(float dt);
     void handMoving(float dt);

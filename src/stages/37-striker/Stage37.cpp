@@ -44,8 +44,7 @@ unsigned randomDraw() {
 
 }  // namespace
 
-Stage37::Stage37() : sounds_({kRechargeA, kRechargeB, kHit, kBell}) {
-    scoreFactor_ = kScoreFactor;
+Stage37::Stage37() : scoreFactor_(kScoreFactor), sounds_({kRechargeA, kRechargeB, kHit, kBell}) {
     addStageThresholds(37);
 }
 

@@ -31,6 +31,7 @@ class Stage39 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge of the stage contract; nothing in this stage arms it.
     virtual void checkAnswer(float dt);
 

@@ -182,7 +182,8 @@ void Stage40::goNextRound() {
         eng::MenuItemSprite* face = built[picked];
         built.erase(built.begin() + long(picked));
         const float x = W * float(2 * (slot % 3) + 1) / 6;
-        const float y = faces == 3 ? H / 2 - h / 2 : H / 2 + float(slot / 3) * (h + kRowGap) - h;
+        const int row = slot / 3;
+        const float y = faces == 3 ? H / 2 - h / 2 : H / 2 + float(row) * (h + kRowGap) - h;
         face->setPosition(x, y);
         faceMenu_->addChild(face);
     }

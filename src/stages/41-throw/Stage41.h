@@ -33,6 +33,7 @@ class Stage41 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     virtual void checkAnswer(float dt);
 
     void playSoundForString(const std::string& effect);

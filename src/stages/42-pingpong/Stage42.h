@@ -55,6 +55,7 @@ class Stage42 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     virtual void checkAnswer(float dt);
 
     void putBall(float dt);

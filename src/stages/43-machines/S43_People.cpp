@@ -60,10 +60,10 @@ bool S43_People::init() {
     addChild(customerSprite_);
 
     const int model = randomDraw() % 2;  // 0: the first machine, 1: the second
-    machineSprite_ = spriteOf(kStage43Pictures[std::size_t(7 + 2 * model)]);
+    machineSprite_ = spriteOf(kStage43Pictures[7 + 2 * std::size_t(model)]);
     machineSprite_->setAnchorPoint({0.5f, 0});
     addChild(machineSprite_);
-    machineMask_ = spriteOf(kStage43Pictures[std::size_t(8 + 2 * model)]);
+    machineMask_ = spriteOf(kStage43Pictures[8 + 2 * std::size_t(model)]);
     machineMask_->setAnchorPoint({0.5f, 0.3f});
     addChild(machineMask_, -1);
 

@@ -214,10 +214,8 @@ void Stage45::stageClick(eng::Vec2 location) {
 void Stage45::checkTouchIndex(int column) {
     enteredSum_ += keyValues_[std::size_t(column)];
     entryLabel_->setString(fmt::format("{}", enteredSum_));
-    if (enteredSum_ == price_)
-        delayToCheckAnswer();  // an exact sum restarts the delay
-    else if (enteredSum_ > price_ && !isCheckingAnswer)
-        delayToCheckAnswer();
+    // An exact sum restarts the delay; a sum past the price starts it only if it is not running.
+    if (enteredSum_ == price_ || (enteredSum_ > price_ && !isCheckingAnswer)) delayToCheckAnswer();
 }
 
 void Stage45::delayToCheckAnswer() {

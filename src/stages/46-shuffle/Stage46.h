@@ -28,6 +28,7 @@ class Stage46 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // The deferred judge's poll; nothing arms it.
     virtual void checkAnswer(float dt);
 

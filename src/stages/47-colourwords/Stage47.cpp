@@ -106,7 +106,7 @@ void Stage47::initStage() {
         const std::string& word = static_cast<eng::String*>(item)->text();
         if (!word.empty()) wordList_.push_back(word);
     }
-    while (wordList_.size() < Stage47Colors.size()) wordList_.push_back("?");  // a short list still deals
+    while (wordList_.size() < Stage47Colors.size()) wordList_.emplace_back("?");  // a short list still deals
 
     for (std::size_t i = 0; i < cards_.size(); ++i) {
         Stage47Card* card = Stage47Card::create();

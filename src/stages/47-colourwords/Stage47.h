@@ -55,6 +55,7 @@ class Stage47 : public StageLayer {
     void displayPassGame() override;
     void displayFail() override;
     void goNextRound() override;
+    using StageLayer::checkAnswer;  // the base's judge stays visible beside the timed one
     // Nothing calls it during play, nor delayToCheckAnswer and displayFail.
     virtual void checkAnswer(float dt);
 

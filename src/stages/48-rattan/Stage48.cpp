@@ -206,7 +206,7 @@ void Stage48::touchesBegan(const eng::TouchSet& touches) {
 // A finger that slides off its button still holds it.
 void Stage48::touchesMoved(const eng::TouchSet&) {}
 
-void Stage48::stageClick2(eng::Vec2 location) {
+void Stage48::stageClick2(eng::Vec2 location) {  // NOLINT(bugprone-virtual-near-miss): own touch path
     const int side = location.x < D::W() / 2 ? 0 : 1;
     if (!handHeld_[std::size_t(side)]) {
         handHeld_[std::size_t(side)] = 1;

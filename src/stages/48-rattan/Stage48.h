@@ -30,7 +30,7 @@ class Stage48 : public StageLayer {
     void displayPassGame() override;
     void goNextRound() override;
 
-    void stageClick2(eng::Vec2 location);
+    void stageClick2(eng::Vec2 location);  // NOLINT(bugprone-virtual-near-miss): own touch path
     void rattanMove();
     void rattanHit();
     void rattanCheck();

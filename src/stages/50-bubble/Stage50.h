@@ -44,7 +44,7 @@ class Stage50 : public StageLayer {
     void failLater(float dt);
     void nextRoundLater(float dt);
     void goPassLater(float dt);
-    void placeTacks(float spinFactor);
+    void placeTacks(float spinStep);
 
     bool isBlowReady_ = false;
     int blowTouch_ = -1;  // the id of the finger that holds the button; -1 when none

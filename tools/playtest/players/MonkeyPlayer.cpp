@@ -4,8 +4,6 @@
 
 namespace playtest {
 
-std::unique_ptr<Player> makePlayer(const std::string& name, int stage, std::uint64_t seed);
-
 namespace {
 
 constexpr double kMonkeySeconds = 60;
@@ -18,7 +16,6 @@ constexpr std::array kLeaving = {"bt_home.png",        "bt_setting.png",    "FBr
                                  "arcade_button04.png"};
 // Buttons that start a play again after it ended (result and fail screens).
 constexpr std::array kRetries = {"FBrank_button01.png", "arcade_button06.png"};
-constexpr Limits kMonkeyLimits{0, 1.0, 7.0, 0.025};
 constexpr const char* kPauseOverlay = "pause_bg.jpeg";
 constexpr float kPauseButtonBand = 150;  // points from the bottom
 constexpr const char* kPauseButton = "stage_button01.png";

@@ -35,9 +35,9 @@ int laneOfX(float x);
 class Hands {
   public:
     struct Action {
-        double at;
-        enum class Kind { Down, Move, Up, Tilt, Back, Background, Foreground } kind;
-        int finger;
+        double at = 0;
+        enum class Kind { Down, Move, Up, Tilt, Back, Background, Foreground } kind = Kind::Down;
+        int finger = 0;
         eng::Vec2 point;
         double tiltX = 0, tiltY = 0, tiltZ = -1;
     };

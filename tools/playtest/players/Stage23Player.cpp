@@ -27,7 +27,7 @@ class Stage23Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         const SeenNode* head = seen.find(kHead);
         if (!head || seen.stageState != 5) return;
-        history_.push_back({seen.time, head->rotation});
+        history_.emplace_back(seen.time, head->rotation);
         while (history_.size() > 2 && history_[1].first <= seen.time - kRateSpan) history_.pop_front();
         const double span = seen.time - history_.front().first;
         const double rate = span > 0 ? (head->rotation - history_.front().second) / span : 0;
@@ -39,7 +39,7 @@ class Stage23Player : public Player {
         if (!thumbReady(now)) return;
         const int side = ahead > 0 ? -1 : 1;  // tipped right: push left
         tapNextThumb({side < 0 ? kLeftX : kRightX, kButtonRowY}, now);
-        sent_.push_back({now, side});
+        sent_.emplace_back(now, side);
     }
 
     void waitBetween(const Screen&, double) override {

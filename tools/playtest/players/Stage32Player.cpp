@@ -60,6 +60,7 @@ class Stage32Player : public Player {
         std::sort(texts.begin(), texts.end(),
                   [](const SeenNode* l, const SeenNode* r) { return l->center().x < r->center().x; });
         std::vector<std::string> row;
+        row.reserve(texts.size());
         for (const SeenNode* text : texts) row.push_back(text->text);
         return row;
     }

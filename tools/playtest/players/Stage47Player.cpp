@@ -14,8 +14,8 @@ constexpr float kCardY = 0.55f * 533;
 constexpr double kReadAndCompare = 0.3;  // read a word, look at its ink, compare
 
 struct Ink {
-    const char* zh;
-    const char* en;
+    const char* zh = nullptr;
+    const char* en = nullptr;
     eng::Color3B colour;
 };
 constexpr std::array<Ink, 8> kInks = {{
