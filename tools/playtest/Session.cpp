@@ -315,9 +315,7 @@ json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilS
             steps(1);
             return {{"outcome", "reached"}, {"seconds", std::round((time() - start) * 10) / 10}};
         }
-        if (history.size() > 1 && history[history.size() - 2].screen != now.screen)
-            eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: {} -> {}", now.time,
-                     history[history.size() - 2].screen, now.screen);
+        if (history.size() > 1) logChange(history[history.size() - 2], now);
         // The monkey starts again whenever a play ends; the others end with it.
         const bool ended = now.screen == kResultScreen || now.screen == kFailScreen;
         if (!isPlayScreen(now.screen) && !(ended && player->restartsEndedPlays())) {
@@ -336,17 +334,34 @@ json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilS
         const double lag = player->limits().lag;
         while (history.size() > 1 && history[1].time <= now.time - lag) history.pop_front();
         player->step(history.front(), time());
-        const auto due = player->takeDue(time());
-        for (const Hands::Action& action : due)
-            if (action.kind == Hands::Action::Kind::Down)
-                eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: finger {} down at {:.0f} {:.0f}",
-                         time(), action.finger, action.point.x, action.point.y);
+        const auto due = player->takeDue(time(), now);
+        for (const Hands::Action& action : due) logAction(action);
         perform(due);
         steps(1);
     }
     return {{"outcome", "stuck"},
             {"seconds", std::round((time() - start) * 10) / 10},
             {"looping", std::vector<std::string>(looping.begin(), looping.end())}};
+}
+
+void Session::logChange(const Screen& before, const Screen& now) const {
+    if (before.screen != now.screen)
+        eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: {} -> {}", now.time, before.screen, now.screen);
+    else if (before.stageState != now.stageState || before.stageNumber != now.stageNumber)
+        eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: stage {} state {}", now.time, now.stageNumber,
+                 now.stageState);
+}
+
+void Session::logAction(const Hands::Action& action) const {
+    using Kind = Hands::Action::Kind;
+    if (action.kind == Kind::Down)
+        eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: finger {} down at {:.0f} {:.0f}", time(),
+                 action.finger, action.point.x, action.point.y);
+    else if (action.kind == Kind::Back || action.kind == Kind::Background || action.kind == Kind::Foreground)
+        eng::log(eng::LogLevel::Debug, "playtest", "{:.2f} s: {}", time(),
+                 action.kind == Kind::Back         ? "back key"
+                 : action.kind == Kind::Background ? "to the background"
+                                                   : "to the foreground");
 }
 
 void Session::perform(const std::vector<Hands::Action>& actions) {

@@ -64,6 +64,8 @@ class Session {
     nlohmann::json openCleared(const std::string& word);
     nlohmann::json begin(const Words& words);
     void perform(const std::vector<Hands::Action>& actions);
+    void logAction(const Hands::Action& action) const;
+    void logChange(const Screen& before, const Screen& now) const;
     nlohmann::json answerAlert(const Words& words);
     nlohmann::json takeStepStats();
 

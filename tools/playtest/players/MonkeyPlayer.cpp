@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <array>
+#include <set>
 
+#include "engine/base/Log.h"
 #include "players/Player.h"
 
 namespace playtest {
@@ -25,23 +28,39 @@ constexpr const char* kResumeButton = "bt_resume.png";
 // screen before the monkey sees it (late by its lag) with its buttons sliding in: it keeps clear of
 // their band this long.
 constexpr double kOverlayUnseenSeconds = 1.0;
+// From the monkey's last queued move to the expert's retry.
+constexpr double kSettleSeconds = 0.6;
 
 // Touches, drags, tilts, pauses, resumes, retries and goes to the background at random for a
-// minute; then the stage's expert plays on (after a retry) and must finish.
+// minute; then the expert of the stage on screen plays on (after a retry) and must finish. An
+// arcade run may have moved on to another stage by then.
 class MonkeyPlayer : public Player {
   public:
     MonkeyPlayer(int stage, std::uint64_t seed)
-        : Player(kExpertLimits, seed), expert_(makePlayer("expert", stage, seed)) {}
+        : Player(kExpertLimits, seed),
+          seed_(seed),
+          hasExpert_(makePlayer("expert", stage, seed) != nullptr) {}
 
     void step(const Screen& seen, double now) override {
         if (start_ < 0) start_ = now;
-        if (now - start_ >= kMonkeySeconds && expert_) {
+        if (now - start_ >= kMonkeySeconds && hasExpert_) {
             if (!handedOver_) handOver(seen, now);
+            // What the monkey queued before the hand-over still happens (a return from the
+            // background pauses the play again): the expert starts only once its hands are idle.
+            if (!expertPlays_ && !hands().idle()) expertFrom_ = std::max(expertFrom_, now + kSettleSeconds);
+            // A play that ended under the retry tap (a fail screen came up) is retried again.
+            if (!expertPlays_ && !retryPending_ && showsRetry(seen)) retryPending_ = true;
             retryIfPending(seen, now);
             // The session already shows this player the screen late by the expert's lag.
+            // From here on, a play that ends ends the run (an arcade fail screen has no retry).
             if (!retryPending_ && now >= expertFrom_ + 0.5) {
                 expertPlays_ = true;
-                expert_->step(seen, now);
+                if (!expert_ && seen.stageNumber > 0) {
+                    expert_ = makePlayer("expert", seen.stageNumber, seed_);
+                    eng::log(eng::LogLevel::Debug, "monkey", "{:.2f} s: the expert of stage {} plays on", now,
+                             seen.stageNumber);
+                }
+                if (expert_) expert_->step(seen, now);
             }
             return;
         }
@@ -52,10 +71,10 @@ class MonkeyPlayer : public Player {
 
     bool restartsEndedPlays() const override { return !expertPlays_; }
 
-    std::vector<Hands::Action> takeDue(double now) override {
-        auto due = hands().takeDue(now);
+    std::vector<Hands::Action> takeDue(double now, const Screen& present) override {
+        std::vector<Hands::Action> due = keepClear(hands().takeDue(now), present, now);
         if (expert_) {
-            auto theirs = expert_->takeDue(now);
+            auto theirs = expert_->takeDue(now, present);
             due.insert(due.end(), theirs.begin(), theirs.end());
         }
         return due;
@@ -74,6 +93,33 @@ class MonkeyPlayer : public Player {
             for (const SeenNode* node : seen.findAll(name))
                 if (node->box.grown(34, 34).containsPoint(point)) return true;
         return false;
+    }
+
+    // The monkey picks its moves on the late screen, like a person; but a play may have ended
+    // since, and a leaving button come up under its finger (a fail screen's comes at once). Such
+    // a touch, and the back key off a play, never reach the game. The hand-over's taps are meant.
+    std::vector<Hands::Action> keepClear(std::vector<Hands::Action> due, const Screen& present, double now) {
+        using Kind = Hands::Action::Kind;
+        if (handedOver_) return due;
+        std::vector<Hands::Action> kept;
+        for (const Hands::Action& action : due) {
+            const bool held = withheld_.count(action.finger) > 0;
+            if (action.kind == Kind::Down && nearLeavingButton(present, action.point, now)) {
+                withheld_.insert(action.finger);
+                continue;
+            }
+            if ((action.kind == Kind::Move || action.kind == Kind::Up) && held) {
+                if (action.kind == Kind::Up) withheld_.erase(action.finger);
+                continue;
+            }
+            if (action.kind == Kind::Back && !isPlay(present)) continue;
+            kept.push_back(action);
+        }
+        return kept;
+    }
+
+    static bool isPlay(const Screen& screen) {
+        return screen.screen == "GameScene" || screen.screen == "ArcadeScene";
     }
 
     eng::Vec2 randomPoint() { return {float(uniform(0, kFrame.width)), float(uniform(0, kFrame.height))}; }
@@ -128,7 +174,7 @@ class MonkeyPlayer : public Player {
             if (hands().isHeld(finger)) hands().release(finger, now);
         hands().tilt(0, 0, -1, now);
         tapIfVisible(seen, kResumeButton, now + 0.2);
-        expertFrom_ = now + 0.6;
+        expertFrom_ = now + kSettleSeconds;
         retryPending_ = true;
     }
 
@@ -140,21 +186,30 @@ class MonkeyPlayer : public Player {
             tapIfVisible(seen, kResumeButton, now);
             return;
         }
-        for (const char* retry : kRetries)
-            if (const SeenNode* node = seen.find(retry)) {
-                hands().tap(0, node->center(), now);
-                retryPending_ = false;
-                return;
-            }
-        if (const SeenNode* retry = seen.find(kRetryButton)) {
-            hands().tap(0, retry->center(), now);
-            retryPending_ = false;
-            return;
-        }
+        for (const char* name : kRetries)
+            if (const SeenNode* node = seen.find(name)) return retry(node, now);
+        if (const SeenNode* node = seen.find(kRetryButton)) return retry(node, now);
         // An arcade play has no retry: after a while without one the expert plays on as it is.
-        if (now >= expertFrom_ + kNoRetrySeconds) retryPending_ = false;
+        if (now >= expertFrom_ + kNoRetrySeconds) {
+            eng::log(eng::LogLevel::Debug, "monkey", "{:.2f} s: no retry in sight", now);
+            retryPending_ = false;
+        }
     }
 
+    static bool showsRetry(const Screen& seen) {
+        return std::any_of(kRetries.begin(), kRetries.end(),
+                           [&](const char* name) { return seen.find(name); });
+    }
+
+    void retry(const SeenNode* button, double now) {
+        eng::log(eng::LogLevel::Debug, "monkey", "{:.2f} s: retry with {}", now, button->picture);
+        hands().tap(0, button->center(), now);
+        retryPending_ = false;
+    }
+
+    std::set<int> withheld_;  // fingers whose touch keepClear() kept from the game
+    std::uint64_t seed_;
+    bool hasExpert_;
     std::unique_ptr<Player> expert_;
     double start_ = -1;
     double nextAction_ = 0;

@@ -80,8 +80,12 @@ class Player {
 
     // One step: `seen` is the screen as it was `lag` seconds ago; `now` is the present game time.
     virtual void step(const Screen& seen, double now);
-    // The finger and life-cycle actions due by `now`.
-    virtual std::vector<Hands::Action> takeDue(double now) { return hands_.takeDue(now); }
+    // The finger and life-cycle actions due by `now`. `present` is the screen as it is now: a
+    // player planned them on a late one, and may drop what no longer fits.
+    virtual std::vector<Hands::Action> takeDue(double now, const Screen& present) {
+        (void)present;
+        return hands_.takeDue(now);
+    }
     Hands& hands() { return hands_; }
     const Limits& limits() const { return limits_; }
     // True while the player starts a play again whenever one ends (the monkey's random minute).

@@ -13,6 +13,7 @@ constexpr float kButtonRowY = 40;
 constexpr float kSlapX[] = {60, 100};  // two thumbs on the left big button
 constexpr float kDoneX = 240;
 constexpr int kDoneFinger = 2;
+constexpr double kYellOverSeconds = 1.0;  // the yell stands 0.5 s
 
 class Stage19Player : public Player {
   public:
@@ -22,11 +23,15 @@ class Stage19Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         if (seen.stageState != kStatePlaying) {
             shoutSeen_ = planned_ = false;
+            playingSince_ = -1;
             return;
         }
-        // Slaps count once his yell is over; a play already under way is not counted from the middle.
+        if (playingSince_ < 0) playingSince_ = now;
+        // Slaps count once his yell is over. Come in after it (an arcade play handed over), the
+        // player slaps all the same once the yell would surely be over.
         if (seen.find(kShout)) shoutSeen_ = true;
-        if (planned_ || !shoutSeen_ || seen.find(kShout)) return;
+        const bool yellMissed = now - playingSince_ >= kYellOverSeconds;
+        if (planned_ || (!shoutSeen_ && !yellMissed) || seen.find(kShout)) return;
         planned_ = true;
         double at = now + think(0);
         double landed = at;
@@ -38,11 +43,15 @@ class Stage19Player : public Player {
         // The count was kept along the way: done follows as the next beat.
         hands().tap(kDoneFinger, {kDoneX, kButtonRowY}, landed + 0.5 / limits().tapsPerSecond);
     }
-    void waitBetween(const Screen&, double) override { shoutSeen_ = planned_ = false; }
+    void waitBetween(const Screen&, double) override {
+        shoutSeen_ = planned_ = false;
+        playingSince_ = -1;
+    }
 
   private:
     bool shoutSeen_ = false;
     bool planned_ = false;
+    double playingSince_ = -1;
 };
 
 const StrategyRegistrar registrar(19, [](Limits limits, std::uint64_t seed) {

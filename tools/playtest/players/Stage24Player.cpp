@@ -1,7 +1,7 @@
 // Stage 24: while the watch shows, note which lane each number lights up in; when it is your turn,
 // tap the lanes back in that order with both thumbs, recalling each item in a glance. Like anyone,
 // the player holds only so many items: past its span for the round it loses the thread and taps a
-// wrong lane. A quicker thinker holds a few more.
+// wrong lane. A quicker thinker holds a few more. Having missed the watch, it guesses.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -19,6 +19,8 @@ constexpr float kOrderY = 0.3f * 533;               // points: the numbers stand
 constexpr double kRecallDifficulty = 0.0;           // one item is a glance
 constexpr double kSpanBase = 5.0, kSpanGain = 3.0;  // items held: 5 + 3 / think scale, give or take one
 constexpr int kThumbs = 2;
+constexpr int kGuesses = 10;          // lanes tapped at a guess; a wrong one ends the round
+constexpr double kLateSeconds = 0.5;  // playing this long without a watch: it came and went unseen
 
 class Stage24Player : public Player {
   public:
@@ -33,12 +35,22 @@ class Stage24Player : public Player {
             noteNumbers(seen);
             return;
         }
-        if (seen.stageState != 5 || !seen.find("24_yourturn.png") || planned_ || seen_.empty()) return;
-        planTaps(now);
+        if (seen.stageState != 5 || planned_) {
+            playingSince_ = -1;
+            return;
+        }
+        if (playingSince_ < 0) playingSince_ = now;
+        // Come in after the watch (an arcade play handed over), a person guesses: on the mark,
+        // or a moment later if that went by unseen too.
+        if (seen.find("24_yourturn.png") || (!sawWatch_ && now - playingSince_ >= kLateSeconds)) {
+            if (!sawWatch_) guessNumbers();
+            planTaps(now);
+        }
     }
 
   private:
     void startRound() {
+        sawWatch_ = true;
         seen_.clear();
         planned_ = false;
     }
@@ -51,6 +63,10 @@ class Stage24Player : public Player {
                 continue;
             seen_[std::stoi(node.text)] = laneOfX(node.center().x);
         }
+    }
+
+    void guessNumbers() {
+        for (int number = 1; number <= kGuesses; ++number) seen_[number] = int(random()() % 3);
     }
 
     void planTaps(double now) {
@@ -73,6 +89,8 @@ class Stage24Player : public Player {
     std::map<int, int> seen_;  // number -> lane
     bool wasWatching_ = false;
     bool planned_ = false;
+    bool sawWatch_ = false;
+    double playingSince_ = -1;
 };
 
 const StrategyRegistrar registrar(24, [](Limits limits, std::uint64_t seed) {

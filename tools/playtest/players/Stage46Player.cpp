@@ -1,7 +1,8 @@
 // Stage 46: learn where each card lies while the faces show, then follow the backs with the eyes
 // as they jump; when the prompt shows a card, a glance later press its column. Following takes a
 // tracking look (think(0.5)) between one swap and the next: when the swaps come faster than that,
-// the eyes may slip, and the two cards of that swap are mixed up half of the time.
+// the eyes may slip, and the two cards of that swap are mixed up half of the time. Having never
+// seen the faces, it guesses.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -101,9 +102,11 @@ class Stage46Player : public Player {
             answered_ = false;
             return;
         }
-        if (answered_ || !known_) return;
+        if (answered_) return;
         answered_ = true;
-        hands().tap(kFinger, {columnX(places_[std::size_t(asked)].x), kButtonRowY}, now + think(0.2));
+        // Come in after the faces were shown (an arcade play handed over), a person guesses.
+        const float x = known_ ? columnX(places_[std::size_t(asked)].x) : laneX(int(uniform(0, 3)));
+        hands().tap(kFinger, {x, kButtonRowY}, now + think(0.2));
     }
 
     static float distance(eng::Vec2 a, eng::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
