@@ -43,7 +43,7 @@ class Stage24Player : public Player {
         // Come in after the watch (an arcade play handed over), a person guesses: on the mark,
         // or a moment later if that went by unseen too.
         if (seen.find("24_yourturn.png") || (!sawWatch_ && now - playingSince_ >= kLateSeconds)) {
-            if (!sawWatch_) guessNumbers();
+            if (seen_.empty()) guessNumbers();  // or saw the watch too late to note a number
             planTaps(now);
         }
     }
