@@ -47,8 +47,8 @@ constexpr eng::Color3B kBarOrange{255, 96, 0};
 constexpr eng::Color3B kBarBlue{41, 171, 226};
 constexpr eng::Color3B kCaptionBrown{140, 98, 57};
 constexpr const char* kFont = "Arial-BoldMT";
-// The gauges' bars, of the width and height; short enough that "100%" beyond the frame's rim ends
-// clear of the pause button on the right edge.
+// The gauges' bars, shares of the screen's width and height: short enough that "100%" beyond
+// the frame's rim ends clear of the pause button on the right edge.
 constexpr float kBarLength = 0.36f;
 constexpr float kBarHeight = 0.05f;
 constexpr float kValueGap = 4;  // points between a gauge frame's rim and its value
