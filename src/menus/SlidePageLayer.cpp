@@ -6,8 +6,9 @@
 
 namespace {
 constexpr std::uint8_t kShadeOpacity = 40;
-constexpr float kRest = 0.2f;   // s at each end
-constexpr float kSwipe = 0.5f;  // s each way
+constexpr float kRest = 0.2f;     // s at each end
+constexpr float kSwipe = 0.5f;    // s each way
+constexpr float kBubbleFoot = 2;  // points from the screen's bottom edge, under the page dots
 }  // namespace
 
 bool SlidePageLayer::init() {
@@ -18,8 +19,9 @@ bool SlidePageLayer::init() {
 }
 
 void SlidePageLayer::createSprite() {
+    // The bubble stands in the strip below the tiles and the page dots, where it hides nothing.
     hintPicture_ = jiffy::menus::picture("select_star02.png");
-    hintPicture_->setPosition(D::CX(), D::CY());
+    hintPicture_->setPosition(D::CX(), kBubbleFoot + hintPicture_->contentSize().height / 2);
     addChild(hintPicture_, 10);
     hand_ = jiffy::menus::picture("select_star03.png");
     hand_->setPosition(0.7f * D::W(), 0.45f * D::H());

@@ -42,6 +42,7 @@ constexpr float kShoutDelay = 0.3f;   // s from the fail screen to its shout and
 constexpr float kLeaveDelay = 0.3f;   // s from the loading overlay to stage selection
 constexpr std::uint8_t kVeilOpacity = 89;
 constexpr float kPanelMargin = 6;  // points between the score panel and the screen's edges
+constexpr float kUnitGap = 4;      // points between the score's last digit and its unit, at scale 1
 
 float tiltSlope(const eng::Node* node) {
     return std::fabs(std::tan(node->rotation() / 180 * 3.14159265358979f));
@@ -240,7 +241,9 @@ void ResultScene::runStep01() {
 // The score and its unit in one tilted row. The count passes every value between its start and
 // the score, and the wider of those two texts is the widest it shows: the score label's right edge
 // stands where that text ends, so the number grows leftwards into room kept for it and the unit
-// never moves. A row too wide for the screen is shrunk until it fits.
+// never moves. The unit, in the player's language, starts a small gap after the number's box: the
+// bitmap digits' outline reaches their box's edge and the unit's face has no side bearing to spare.
+// A row too wide for the screen is shrunk until it fits.
 void ResultScene::buildScorePanel() {
     const std::string startText = r::formatScore(scoreFormat_, shownValue_);
     const std::string endText = r::formatScore(scoreFormat_, outcome_.score);
@@ -251,7 +254,8 @@ void ResultScene::buildScorePanel() {
     score->setAnchorPoint({1, 0.5f});
     scoreNode_->addChild(score);
     scoreLabel_ = score;
-    auto* unit = eng::LabelTTF::create(scoreUnit_, "Arial-BoldMT", 60);
+    const std::string unitText = Utility::localizeString(scoreUnit_);
+    auto* unit = eng::LabelTTF::create(unitText, "Arial-BoldMT", 60);
     unit->setAnchorPoint({0, 0.5f});
     unit->setColor(eng::kWhite);
     scoreNode_->addChild(unit);
@@ -265,11 +269,11 @@ void ResultScene::buildScorePanel() {
         score->setScale(0.75f);
         unit->setScale(score->scale());
     }
-    if (characterCount(scoreUnit_) > 4) unit->setScale(0.65f);
+    if (characterCount(unitText) > 4) unit->setScale(0.65f);
     auto place = [&] {
         const float right = widest * score->scale();
         score->setPosition(right, score->boundingBox().size.height * 0.08f);
-        unit->setPosition(right - 0.05f * unit->boundingBox().size.width, -0.02f * D::H());
+        unit->setPosition(right + kUnitGap * score->scale(), -0.02f * D::H());
         measurePanelReach(widest * score->scale());
     };
     place();
@@ -632,8 +636,10 @@ eng::Node* ResultScene::addFailLine(eng::Sprite* board, const char* key, const s
 void ResultScene::runStageFailStep01() {
     step_ = kStep_StageFail;
     firstButton_ = addCornerButton("fail_button01.png");
-    const std::string score = r::scoreText(scoreFormat_, outcome_.score, scoreUnit_);
-    const std::string need = r::needText(scoreFormat_, outcome_.thresholds, scoreUnit_);
+    // The unit as the score row shows it, in the player's language.
+    const std::string unit = Utility::localizeString(scoreUnit_);
+    const std::string score = r::scoreText(scoreFormat_, outcome_.score, unit);
+    const std::string need = r::needText(scoreFormat_, outcome_.thresholds, unit);
     if (eng::Sprite* board = Utility::createSprite<eng::Sprite>("fail_kanban.png")) {
         board->setPosition(D::CX(), 0.55f * D::H());
         addChild(board, 3);

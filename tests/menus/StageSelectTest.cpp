@@ -5,6 +5,7 @@
 
 #include "core/DataManager.h"
 #include "menus/MenuKit.h"
+#include "menus/SlidePageLayer.h"
 #include "menus/StageItem.h"
 #include "menus/StageSelectLayer.h"
 #include "menus/StageSelectScene.h"
@@ -125,5 +126,33 @@ TEST_F(StageSelectTest, TurnsThePageAfterADragOfMoreThanThirtyPercent) {
     EXPECT_EQ(screen->pageDots()[0]->opacity(), 255);
     EXPECT_EQ(screen->pageDots()[1]->opacity(), 100);
 }
+
+#ifdef JIFFY_PACKAGE_DIR
+// The swipe hint's bubble, with the package's own pictures, stays on the screen and covers no tile
+// of any page, nor the back button or the page dots.
+TEST_F(StageSelectTest, TheSwipeHintsBubbleCoversNoTileAndNoButtonOnAnyPage) {
+    eng::setPackageRoot(JIFFY_PACKAGE_DIR);
+    openPositions(1);
+    DataManager::setBoolForKey(SAVE_KEY_SWIPE_HINT, true);
+    StageSelectScene* screen = StageSelectScene::create();
+    scene->addChild(screen);
+    step();
+    ASSERT_NE(screen->swipeHint(), nullptr);
+    const eng::Rect bubble = Utility::getBoundingBox(screen->swipeHint()->hintPicture());
+    EXPECT_TRUE(bubble.minX() >= 0 && bubble.maxX() <= 320 && bubble.minY() >= 0) << bubble.origin.x;
+    std::vector<eng::Node*> buttons{screen->backButton()};
+    for (eng::Sprite* dot : screen->pageDots()) buttons.push_back(dot);
+    for (eng::Node* button : buttons) EXPECT_FALSE(bubble.intersectsRect(Utility::getBoundingBox(button)));
+    // Every page lies where the one on screen lies when it is turned to.
+    const auto originX = [](const eng::Node* page) { return page->convertToWorldSpace({0, 0}).x; };
+    const float shown = originX(screen->pages()[std::size_t(screen->nowPageIdx() - 1)]);
+    for (std::size_t k = 0; k < screen->pages().size(); ++k)
+        for (StageItem* item : screen->pages()[k]->items()) {
+            eng::Rect tile = Utility::getBoundingBox(item);
+            tile.origin.x += shown - originX(screen->pages()[k]);
+            EXPECT_FALSE(bubble.intersectsRect(tile)) << "page " << k + 1 << ", tile at " << tile.origin.y;
+        }
+}
+#endif
 
 }  // namespace

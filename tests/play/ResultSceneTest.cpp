@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "ScreenFixture.h"
 #include "core/DataManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -167,22 +169,45 @@ TEST_F(ResultSceneTest, ATapSkipsTheCountToItsEnd) {
 
 #ifdef JIFFY_PACKAGE_DIR
 // The tilted score and its unit stay whole on the screen from the end of the slide-in, through
-// every value the count passes, to the end of the drift; with the package's own font and faces.
-TEST_F(ResultSceneTest, TheScoreAndItsUnitStayOnTheScreenAtEveryValueOfTheCount) {
+// every value the count passes, to the end of the drift, and the unit never runs into the number;
+// with the package's own font, faces and language tables. The widest rows: four digits at full size
+// counted up from 0, two-character units, and the longest unit words of the other tables.
+TEST_F(ResultSceneTest, TheScoreAndItsUnitStayOnTheScreenApartAtEveryValueOfTheCount) {
     eng::setPackageRoot(JIFFY_PACKAGE_DIR);
+    enum Language { English = 0, Chinese = 1, German = 4, Russian = 6, Japanese = 8 };
     struct Case {
+        Language language;
         const char* format;
         const char* unit;
         Play play;
     };
     const std::vector<Case> cases = {
-        {"%.2f", "秒", {.score = 22.04f, .stars = 3, .thresholds = {30, 13}}},  // counts down from 39.04
-        {"%.2f", "秒", {.score = 117.5f, .stars = 0, .state = GAME_STATUS_PASSED, .thresholds = {30, 13}}},
-        {"%.2f", "秒", {.score = 9.5f, .stars = 6, .thresholds = {19, 8.5f}}},  // down through 10.00
-        {"%.f", "分", {.score = 1073, .stars = 6, .thresholds = {80, 900}}},    // up from 0
-        {"%.f", "毫秒", {.score = 3150, .stars = 0, .state = GAME_STATUS_PASSED, .thresholds = {2800, 1050}}},
-        {"%.1f", "%", {.score = 91, .stars = 6, .thresholds = {80, 91}}},
-        {"%.f", "分", {.score = 9999999, .stars = 6, .thresholds = {80, 900}}},  // shrunk to fit
+        {Chinese, "%.2f", "秒", {.score = 22.04f, .stars = 3, .thresholds = {30, 13}}},  // down from 39.04
+        {Chinese,
+         "%.2f",
+         "秒",
+         {.score = 117.5f, .stars = 0, .state = GAME_STATUS_PASSED, .thresholds = {30, 13}}},
+        {Chinese, "%.2f", "秒", {.score = 9.5f, .stars = 6, .thresholds = {19, 8.5f}}},  // down through 10.00
+        {Chinese, "%.f", "分", {.score = 1073, .stars = 6, .thresholds = {80, 900}}},    // up from 0
+        {Chinese,
+         "%.f",
+         "毫秒",
+         {.score = 3150, .stars = 0, .state = GAME_STATUS_PASSED, .thresholds = {2800, 1050}}},
+        {Chinese, "%.f", "毫秒", {.score = 1068, .stars = 6, .thresholds = {1800, 1100}}},  // down from 1768
+        {Chinese,
+         "%.f",
+         "毫秒",
+         {.score = 9999, .stars = 6, .thresholds = {80, 900}}},  // up from 0, full size
+        {Chinese, "%.f", "毫米", {.score = 950, .stars = 3, .thresholds = {2000, 500}}},  // down from 2450
+        {Chinese, "%.f", "毫米", {.score = 999, .stars = 6, .thresholds = {80, 900}}},
+        {Chinese, "%.1f", "%", {.score = 91, .stars = 6, .thresholds = {80, 91}}},
+        {Chinese, "%.f", "分", {.score = 9999999, .stars = 6, .thresholds = {80, 900}}},  // shrunk to fit
+        {English, "%.f", "毫秒", {.score = 9999, .stars = 6, .thresholds = {80, 900}}},   // ms
+        {German, "%.f", "分", {.score = 9999, .stars = 6, .thresholds = {80, 900}}},      // Pkt.
+        {German, "%.f", "次", {.score = 999, .stars = 6, .thresholds = {20, 120}}},       // Treffer
+        {Russian, "%.f", "分", {.score = 9999, .stars = 6, .thresholds = {80, 900}}},     // очк.
+        {Japanese, "%.f", "毫秒", {.score = 9999, .stars = 6, .thresholds = {80, 900}}},  // ミリ秒
+        {Japanese, "%.f", "毫秒", {.score = 1068, .stars = 6, .thresholds = {1800, 1100}}},
     };
     auto offScreen = [](eng::Node* label) {
         const eng::Size size = label->contentSize();
@@ -192,17 +217,26 @@ TEST_F(ResultSceneTest, TheScoreAndItsUnitStayOnTheScreenAtEveryValueOfTheCount)
         return 0.0f;
     };
     for (const Case& c : cases) {
+        Utility::setCurrentLanguage(c.language);
         ResultScene* result = open(c.play, c.format, c.unit);
-        ASSERT_GE(secondsUntil([&] { return result->step() == ResultScene::kStep_Count; }), 0)
-            << c.play.score;
+        const std::string row = fmt::format("{} {} in language {}", c.play.score, c.unit, int(c.language));
+        ASSERT_GE(secondsUntil([&] { return result->step() == ResultScene::kStep_Count; }), 0) << row;
         int checked = 0;
         for (; result->step() == ResultScene::kStep_Count && checked < 600; ++checked, step()) {
             const std::string shown = Utility::getLabelNodeString(result->scoreLabel());
-            ASSERT_EQ(offScreen(result->scoreLabel()), 0) << c.play.score << ": the score at " << shown;
-            ASSERT_EQ(offScreen(result->unitLabel()), 0) << c.play.score << ": the unit at " << shown;
+            ASSERT_EQ(offScreen(result->scoreLabel()), 0) << row << ": the score at " << shown;
+            ASSERT_EQ(offScreen(result->unitLabel()), 0) << row << ": the unit at " << shown;
+            // Both lie untilted in the tilted row, so their boxes there are their true extents.
+            ASSERT_GE(result->unitLabel()->boundingBox().minX(), result->scoreLabel()->boundingBox().maxX())
+                << row << ": the unit runs into " << shown;
         }
-        EXPECT_GT(checked, 10) << c.play.score;
+        EXPECT_GT(checked, 10) << row;
     }
+    Utility::setCurrentLanguage(German);
+    const ResultScene* german = open({.score = 20, .stars = 0, .state = GAME_STATUS_PASSED}, "%.f", "毫秒");
+    wait(0.5f);
+    EXPECT_EQ(Utility::getLabelNodeString(german->unitLabel()), "ms")
+        << "the unit speaks the player's language";
 }
 #endif
 

@@ -6,7 +6,11 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "StageScript.h"
 
@@ -116,6 +120,69 @@ TEST_P(Stage22Rules, ScriptEarnsWhatTheRulesSay) {
     playCase(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Stage22, Stage22Rules, ::testing::ValuesIn(kCases), caseName);
+
+// Watches every step of a play for the HUD's texts: the gauges' values stay clear of the frames'
+// rims, the pause and retry buttons at every value they show, and the faded round label clears the
+// buttons' hints and the planted flag's score.
+struct HudRecord {
+    std::set<std::string> values;  // every gauge text shown
+    std::vector<std::string> clashes;
+};
+
+class HudWatch : public Script {
+  public:
+    HudWatch(Rule rule, std::shared_ptr<HudRecord> record)
+        : Script(std::move(rule)), record_(std::move(record)) {}
+    void step(const Screen& seen, double now) override {
+        checkHud(seen);
+        Script::step(seen, now);
+    }
+
+  private:
+    std::shared_ptr<HudRecord> record_;  // outlives the player, which the play ends with
+
+    void checkHud(const Screen& seen) {
+        std::vector<const SeenNode*> solid, hints;
+        for (const SeenNode& node : seen.nodes) {
+            if (node.picture == "stage_button01.png" || node.picture == "stage_button02.png" ||
+                node.picture == "22_gauge.png")
+                solid.push_back(&node);
+            const bool onScreen = node.box.maxX() > 0 && node.box.minX() < 320 && node.box.maxY() > 0;
+            if (onScreen &&
+                (node.picture == "22_run instruction.png" || node.picture == "22_jumpinstruction.png" ||
+                 node.text.find(" 分") != std::string::npos))
+                hints.push_back(&node);
+        }
+        for (const SeenNode& node : seen.nodes) {
+            const std::string& text = node.text;
+            const bool value = !text.empty() && (text.back() == '%' || text.back() == '\'');
+            if (value) record_->values.insert(text);
+            const bool roundLabel = text.rfind("回合", 0) == 0;
+            if (!value && !roundLabel) continue;
+            for (const SeenNode* other : value ? solid : hints)
+                if (node.box.intersectsRect(other->box))
+                    record_->clashes.push_back(
+                        fmt::format("{} over {} at {:.2f} s", text,
+                                    other->picture.empty() ? other->text : other->picture, seen.time));
+        }
+    }
+};
+
+TEST(Stage22Hud, NoTextRunsIntoAnotherAtAnyStepOfAPlay) {
+    for (Release release : {Release::AtTheTop, Release::AtOnce, Release::Never}) {
+        const auto session = openStage(22, false);
+        const auto seen = std::make_shared<HudRecord>();
+        const nlohmann::json outcome =
+            session->playWith(std::make_unique<HudWatch>(cliffRun(56, release), seen));
+        ASSERT_EQ(outcome.value("outcome", ""), "result") << outcome.dump();
+        EXPECT_TRUE(seen->clashes.empty())
+            << seen->clashes.size() << " clashes, the first: " << seen->clashes[0];
+        if (release == Release::AtTheTop) {  // the widest texts were on screen
+            for (const char* text : {"0%", "100%", "0'", "45'"})
+                EXPECT_TRUE(seen->values.count(text)) << text;
+        }
+    }
+}
 
 std::optional<eng::Rect> boxOf(const nlohmann::json& look, const std::string& picture) {
     for (const nlohmann::json& node : look["nodes"])

@@ -47,6 +47,14 @@ constexpr eng::Color3B kBarOrange{255, 96, 0};
 constexpr eng::Color3B kBarBlue{41, 171, 226};
 constexpr eng::Color3B kCaptionBrown{140, 98, 57};
 constexpr const char* kFont = "Arial-BoldMT";
+// The gauges' bars, shares of the screen's width and height: short enough that "100%" beyond
+// the frame's rim ends clear of the pause button on the right edge.
+constexpr float kBarLength = 0.36f;
+constexpr float kBarHeight = 0.05f;
+constexpr float kValueGap = 4;  // points between a gauge frame's rim and its value
+// The round label's height, between the cliff's top and the flag's score as it stands planted:
+// clear of the hints on the buttons and of every jump's score.
+constexpr float kRoundLabelHeight = 0.47f;  // of H
 
 float unit() {
     return D::W() / 320;
@@ -87,7 +95,7 @@ void Stage22::initStage() {
     addButtonDecor(rightButton_, "22_jump.png", rightOverlay_);
 
     roundLabel_ = eng::LabelTTF::create("回合 0", kFont, 44);
-    roundLabel_->setPosition(1.5f * W, 1.6f * rightButton_->contentSize().height);
+    roundLabel_->setPosition(1.5f * W, kRoundLabelHeight * H);
     roundLabel_->setOpacity(kRoundLabelOpacity);
     addChild(roundLabel_, 20);
 
@@ -132,11 +140,12 @@ void Stage22::addButtonDecor(eng::Sprite* button, const char* icon, eng::LayerCo
 }
 
 // An orange bar over a blue one in the gauge's frame, its caption to the left and its value to the
-// right, both clear of the frame's rim.
+// right, both clear of the frame's rim. The value's left edge stays put as its text grows, so that
+// "0%" and "100%" start at the same place at the bar's end.
 Stage22::Bar Stage22::addBar(float y, const char* caption, const char* value) {
     const float W = D::W(), H = D::H();
     const eng::Vec2 place{0.34f * W, y};
-    const eng::Size size{0.38f * W, 0.05f * H};
+    const eng::Size size{kBarLength * W, kBarHeight * H};
     eng::Sprite* frame = jiffy::makeSprite("22_gauge.png");
     frame->setPosition(place + eng::Vec2{size.width / 2, size.height / 2});
     addChild(frame, 5);
@@ -158,9 +167,9 @@ Stage22::Bar Stage22::addBar(float y, const char* caption, const char* value) {
     title->setPosition(place - eng::Vec2{rim, 0});
     addChild(title, 1);
     bar.value = eng::LabelTTF::create(value, kFont, 16);
-    bar.value->setAnchorPoint({-0.2f, 0.1f});
+    bar.value->setAnchorPoint({0, 0.1f});
     bar.value->setColor(kCaptionBrown);
-    bar.value->setPosition(place + eng::Vec2{size.width + rim, 0});
+    bar.value->setPosition(place + eng::Vec2{size.width + rim + kValueGap, 0});
     addChild(bar.value, 1);
     return bar;
 }
@@ -196,7 +205,7 @@ void Stage22::resetValues() {
     setTouchEnabled(false);
     stopStageSteps();
     schedule(&Stage22::seaWave, kWaveStep);
-    roundLabel_->setPosition(1.5f * W, 1.6f * rightButton_->contentSize().height);
+    roundLabel_->setPosition(1.5f * W, kRoundLabelHeight * D::H());
     removeRoundPictures();
     splashed_ = false;
     jumpInstructionDismissed_ = false;
