@@ -77,6 +77,26 @@ class CheckTables(unittest.TestCase):
                 with self.assertRaisesRegex(AssetError, message):
                     check_tables.check_asked(folder, os.path.join(folder, "src"))
 
+    def test_score_units_in_words_are_in_the_tables(self):
+        formats = ('<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>'
+                   '<key>Stage01</key><dict><key>format</key><string>%.f</string><key>unit-zh</key><string>分</string></dict>'
+                   '<key>Stage43</key><dict><key>format</key><string>%.1f</string><key>unit-zh</key><string>%</string></dict>'
+                   '</dict></plist>')
+        for name, entries, message in [("there", GOOD + [("分", "pts")], None),
+                                       ("missing", GOOD, "the score unit '分' of Stage01 is missing")]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                for language in check_tables.LANGUAGES:
+                    with open(os.path.join(folder, f"{language}.plist"), "w", encoding="utf-8") as out:
+                        out.write(plist(entries))
+                path = os.path.join(folder, "ScoreFormat.plist")
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(formats)
+                if message is None:
+                    check_tables.check_units(folder, path)
+                    continue
+                with self.assertRaisesRegex(AssetError, message):
+                    check_tables.check_units(folder, path)
+
     def test_a_tilt_stage_tells_the_computer_keys_on_its_card(self):
         sources = {"stages/16-bone/Stage16.cpp": "setAccelerometerEnabled(true);",
                    "stages/07-tickle/Stage07.cpp": "setAccelerometerEnabled(false);"}

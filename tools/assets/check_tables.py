@@ -1,15 +1,17 @@
 """Checks the language tables: all eight exist, each is a dictionary of key to text, every table
 holds exactly the same keys, no key twice, and every text is non-empty; with --sources, also that
 every key the game's code asks for is in them, and that each stage played by tilting tells on its
-card which keys tilt on a computer.
+card which keys tilt on a computer; with --score-format, that every score unit made of words is
+in them (the result screen shows it in the player's language).
 
-    check_tables.py --tables assets/text [--sources src] [--stamp record.json]
+    check_tables.py --tables assets/text [--sources src] [--score-format ScoreFormat.plist] [--stamp record.json]
 
 A fault ends the run with one 'error:' line naming the table and the key."""
 
 import argparse
 import glob
 import os
+import plistlib
 import re
 import xml.etree.ElementTree as ET
 
@@ -111,6 +113,23 @@ def check_keyboard_hints(folder, sources):
                                  f"tilt on a computer ('{COMPUTER_HINT[language]}'); {os.path.basename(stage)} reads the tilt")
 
 
+def check_units(folder, score_format):
+    """Raises AssetError on the first score unit with a letter in it that a table lacks ("%" is
+    shown as it is)."""
+    try:
+        with open(score_format, "rb") as source:
+            stages = plistlib.load(source)
+    except (OSError, plistlib.InvalidFileException) as err:
+        raise AssetError(f"{score_format}: cannot be read as a property list ({err})") from None
+    units = {entry.get("unit-zh", ""): name for name, entry in sorted(stages.items())}
+    for language in LANGUAGES:
+        path = os.path.join(folder, f"{language}.plist")
+        entries = read_table(path)
+        for unit, stage in units.items():
+            if any(c.isalpha() for c in unit) and unit not in entries:
+                raise AssetError(f"{path}: the score unit {unit!r} of {stage} is missing")
+
+
 def check_tables(folder):
     """Returns the number of keys every table holds; raises AssetError on the first fault."""
     tables = {}
@@ -134,12 +153,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tables", required=True, help="the folder of the language tables")
     parser.add_argument("--sources", help="the game's C++ sources, whose asked-for keys must be in every table")
+    parser.add_argument("--score-format", help="the score formats, whose units must be in every table")
     parser.add_argument("--stamp", help="a record to write when the tables are sound")
     args = parser.parse_args()
     keys = check_tables(args.tables)
     if args.sources:
         check_asked(args.tables, args.sources)
         check_keyboard_hints(args.tables, args.sources)
+    if args.score_format:
+        check_units(args.tables, args.score_format)
     if args.stamp:
         write_stamp(args.stamp, {"languages": list(LANGUAGES), "keys": keys})
 
