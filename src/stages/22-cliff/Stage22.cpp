@@ -47,14 +47,12 @@ constexpr eng::Color3B kBarOrange{255, 96, 0};
 constexpr eng::Color3B kBarBlue{41, 171, 226};
 constexpr eng::Color3B kCaptionBrown{140, 98, 57};
 constexpr const char* kFont = "Arial-BoldMT";
-// The gauges' bars, shares of the screen's width and height: short enough that "100%" beyond
-// the frame's rim ends clear of the pause button on the right edge.
-constexpr float kBarLength = 0.36f;
+// The gauges' bars, shares of the screen's width and height. Their frame picture reaches 0.005 W
+// past each edge, so the values beside them stay clear of it and of the pause button.
+constexpr float kBarLength = 0.38f;
 constexpr float kBarHeight = 0.05f;
-constexpr float kValueGap = 4;  // points between a gauge frame's rim and its value
-// The round label's height, between the cliff's top and the flag's score as it stands planted:
-// clear of the hints on the buttons and of every jump's score.
-constexpr float kRoundLabelHeight = 0.47f;  // of H
+// The faded round label floats over the scene at this many right-button heights.
+constexpr float kRoundLabelHeight = 1.6f;
 
 float unit() {
     return D::W() / 320;
@@ -95,7 +93,7 @@ void Stage22::initStage() {
     addButtonDecor(rightButton_, "22_jump.png", rightOverlay_);
 
     roundLabel_ = eng::LabelTTF::create("回合 0", kFont, 44);
-    roundLabel_->setPosition(1.5f * W, kRoundLabelHeight * H);
+    roundLabel_->setPosition(1.5f * W, kRoundLabelHeight * rightButton_->contentSize().height);
     roundLabel_->setOpacity(kRoundLabelOpacity);
     addChild(roundLabel_, 20);
 
@@ -140,8 +138,7 @@ void Stage22::addButtonDecor(eng::Sprite* button, const char* icon, eng::LayerCo
 }
 
 // An orange bar over a blue one in the gauge's frame, its caption to the left and its value to the
-// right, both clear of the frame's rim. The value's left edge stays put as its text grows, so that
-// "0%" and "100%" start at the same place at the bar's end.
+// right of the bar, each anchored a little beyond the bar so the frame's thin rim stays clear.
 Stage22::Bar Stage22::addBar(float y, const char* caption, const char* value) {
     const float W = D::W(), H = D::H();
     const eng::Vec2 place{0.34f * W, y};
@@ -149,7 +146,6 @@ Stage22::Bar Stage22::addBar(float y, const char* caption, const char* value) {
     eng::Sprite* frame = jiffy::makeSprite("22_gauge.png");
     frame->setPosition(place + eng::Vec2{size.width / 2, size.height / 2});
     addChild(frame, 5);
-    const float rim = (frame->contentSize().width - size.width) / 2;
     eng::LayerColor* back = eng::LayerColor::create({kBarBlue.r, kBarBlue.g, kBarBlue.b, 255});
     back->setContentSize(size);
     back->setPosition(place);
@@ -164,12 +160,12 @@ Stage22::Bar Stage22::addBar(float y, const char* caption, const char* value) {
     eng::LabelTTF* title = eng::LabelTTF::create(caption, kFont, 16);
     title->setAnchorPoint({1.1f, 0.1f});
     title->setColor(kCaptionBrown);
-    title->setPosition(place - eng::Vec2{rim, 0});
+    title->setPosition(place);
     addChild(title, 1);
     bar.value = eng::LabelTTF::create(value, kFont, 16);
-    bar.value->setAnchorPoint({0, 0.1f});
+    bar.value->setAnchorPoint({-0.2f, 0.1f});
     bar.value->setColor(kCaptionBrown);
-    bar.value->setPosition(place + eng::Vec2{size.width + rim + kValueGap, 0});
+    bar.value->setPosition(place + eng::Vec2{size.width, 0});
     addChild(bar.value, 1);
     return bar;
 }
@@ -205,7 +201,7 @@ void Stage22::resetValues() {
     setTouchEnabled(false);
     stopStageSteps();
     schedule(&Stage22::seaWave, kWaveStep);
-    roundLabel_->setPosition(1.5f * W, kRoundLabelHeight * D::H());
+    roundLabel_->setPosition(1.5f * W, kRoundLabelHeight * rightButton_->contentSize().height);
     removeRoundPictures();
     splashed_ = false;
     jumpInstructionDismissed_ = false;
