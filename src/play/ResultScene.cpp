@@ -42,7 +42,6 @@ constexpr float kShoutDelay = 0.3f;   // s from the fail screen to its shout and
 constexpr float kLeaveDelay = 0.3f;   // s from the loading overlay to stage selection
 constexpr std::uint8_t kVeilOpacity = 89;
 constexpr float kPanelMargin = 6;  // points between the score panel and the screen's edges
-constexpr float kUnitGap = 4;      // points between the score's last digit and its unit, at scale 1
 
 float tiltSlope(const eng::Node* node) {
     return std::fabs(std::tan(node->rotation() / 180 * 3.14159265358979f));
@@ -241,9 +240,8 @@ void ResultScene::runStep01() {
 // The score and its unit in one tilted row. The count passes every value between its start and
 // the score, and the wider of those two texts is the widest it shows: the score label's right edge
 // stands where that text ends, so the number grows leftwards into room kept for it and the unit
-// never moves. The unit, in the player's language, starts a small gap after the number's box: the
-// bitmap digits' outline reaches their box's edge and the unit's face has no side bearing to spare.
-// A row too wide for the screen is shrunk until it fits.
+// never moves. The unit, in the player's language, tucks a twentieth of its width under the
+// number's last digit. A row too wide for the screen is shrunk until it fits.
 void ResultScene::buildScorePanel() {
     const std::string startText = r::formatScore(scoreFormat_, shownValue_);
     const std::string endText = r::formatScore(scoreFormat_, outcome_.score);
@@ -273,7 +271,7 @@ void ResultScene::buildScorePanel() {
     auto place = [&] {
         const float right = widest * score->scale();
         score->setPosition(right, score->boundingBox().size.height * 0.08f);
-        unit->setPosition(right + kUnitGap * score->scale(), -0.02f * D::H());
+        unit->setPosition(right - 0.05f * unit->boundingBox().size.width, -0.02f * D::H());
         measurePanelReach(widest * score->scale());
     };
     place();

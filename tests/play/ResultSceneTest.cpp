@@ -226,8 +226,11 @@ TEST_F(ResultSceneTest, TheScoreAndItsUnitStayOnTheScreenApartAtEveryValueOfTheC
             const std::string shown = Utility::getLabelNodeString(result->scoreLabel());
             ASSERT_EQ(offScreen(result->scoreLabel()), 0) << row << ": the score at " << shown;
             ASSERT_EQ(offScreen(result->unitLabel()), 0) << row << ": the unit at " << shown;
-            // Both lie untilted in the tilted row, so their boxes there are their true extents.
-            ASSERT_GE(result->unitLabel()->boundingBox().minX(), result->scoreLabel()->boundingBox().maxX())
+            // Both lie untilted in the tilted row, so their boxes there are their true extents; the
+            // unit tucks no more than a twentieth of its width under the last digit.
+            const eng::Rect unit = result->unitLabel()->boundingBox();
+            ASSERT_GE(unit.minX() + 0.05f * unit.size.width + 0.01f,
+                      result->scoreLabel()->boundingBox().maxX())
                 << row << ": the unit runs into " << shown;
         }
         EXPECT_GT(checked, 10) << row;
