@@ -1,7 +1,6 @@
 #include "core/Utility.h"
 
 #include "core/D.h"
-#include "core/DataManager.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
@@ -25,16 +24,6 @@ std::string_view suffixOfTarget(std::string_view target) {
     return "-xhdpi.";
 }
 
-// A picture with words has a Chinese variant, for players who play in Chinese; everyone else gets
-// the plain picture, whose words are English. Before the first text is looked up, the saved
-// language says which.
-bool playsInChinese() {
-    constexpr int kChinese = 1, kNoLanguage = -1;
-    const int language = Utility::getCurrenLanguage();
-    return (language == kNoLanguage ? DataManager::getIntegerForKey(SAVE_KEY_LANGUAGE) : language) ==
-           kChinese;
-}
-
 void replaceFirst(std::string& text, std::string_view what, std::string_view with) {
     const auto at = text.find(what);
     if (at != std::string::npos) text.replace(at, what.size(), with);
@@ -53,7 +42,7 @@ std::string Utility::addSuffix(std::string_view name) {
     std::string file(name);
     replaceFirst(file, ".", "-zh.");
     replaceFirst(file, ".", suffixOfTarget(D::getTargetResource().nameView()));
-    if (playsInChinese() && eng::FileUtils::shared().isFileExist(file)) return file;
+    if (eng::FileUtils::shared().isFileExist(file)) return file;
     replaceFirst(file, "-zh-", "-");
     return file;
 }

@@ -29,30 +29,12 @@ TEST_F(Pictures, TheChineseVariantIsTakenWhenItExistsElseThePlainNameUnchecked) 
     package.write("pictures/05_stair-zh-mdpi.png", "");
     package.write("pictures/two-zh-mdpi.dots.png", "");
     index();
-    Utility::setCurrentLanguage(1);
     const std::pair<const char*, const char*> cases[] = {
         {"05_stair.png", "05_stair-zh-mdpi.png"}, {"nowhere.png", "nowhere-mdpi.png"},
         {"two.dots.png", "two-zh-mdpi.dots.png"},  // the suffix goes in at the first dot
         {"one.more.png", "one-mdpi.more.png"},    {"fail_shadow .png", "fail_shadow -mdpi.png"},
     };
     for (const auto& [name, file] : cases) EXPECT_EQ(Utility::addSuffix(name), file) << name;
-}
-
-// The Chinese variant's words are for Chinese players: in any other language the plain picture
-// (English words) is taken. Before the first text lookup the saved language decides.
-TEST_F(Pictures, OnlyChinesePlayersGetTheChineseVariant) {
-    package.write("pictures/go-zh-mdpi.png", "");
-    index();
-    for (const int language : {0, 2, 3, 4, 6, 7, 8}) {
-        Utility::setCurrentLanguage(language);
-        EXPECT_EQ(Utility::addSuffix("go.png"), "go-mdpi.png") << language;
-    }
-    Utility::setCurrentLanguage(1);  // saves 1
-    Utility::setCurrentLanguage(-1);
-    EXPECT_EQ(Utility::addSuffix("go.png"), "go-zh-mdpi.png");
-    Utility::setCurrentLanguage(4);  // saves 4
-    Utility::setCurrentLanguage(-1);
-    EXPECT_EQ(Utility::addSuffix("go.png"), "go-mdpi.png");
 }
 
 // A sprite subclass is built with its own constructor, and deleted when its picture is missing.
