@@ -634,10 +634,8 @@ eng::Node* ResultScene::addFailLine(eng::Sprite* board, const char* key, const s
 void ResultScene::runStageFailStep01() {
     step_ = kStep_StageFail;
     firstButton_ = addCornerButton("fail_button01.png");
-    // The unit as the score row shows it, in the player's language.
-    const std::string unit = Utility::localizeString(scoreUnit_);
-    const std::string score = r::scoreText(scoreFormat_, outcome_.score, unit);
-    const std::string need = r::needText(scoreFormat_, outcome_.thresholds, unit);
+    const std::string score = r::scoreText(scoreFormat_, outcome_.score, scoreUnit_);
+    const std::string need = r::needText(scoreFormat_, outcome_.thresholds, scoreUnit_);
     if (eng::Sprite* board = Utility::createSprite<eng::Sprite>("fail_kanban.png")) {
         board->setPosition(D::CX(), 0.55f * D::H());
         addChild(board, 3);
