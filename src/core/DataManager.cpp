@@ -18,7 +18,7 @@ bool hasPackCopies(SAVE_KEY key) {
 }
 
 void writeDone() {
-    jiffy::saveStore().flush();
+    jiffy::flushSave();
 }
 
 }  // namespace

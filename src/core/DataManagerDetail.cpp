@@ -37,6 +37,22 @@ eng::KeyValueStore& saveStore() {
     return eng::KeyValueStore::shared();
 }
 
+namespace {
+int openBatches = 0;
+}
+
+void flushSave() {
+    if (openBatches == 0) saveStore().flush();
+}
+
+SaveBatch::SaveBatch() {
+    ++openBatches;
+}
+
+SaveBatch::~SaveBatch() {
+    if (--openBatches == 0) saveStore().flush();
+}
+
 std::vector<std::string> splitList(const std::string& text, const std::string& delimiter) {
     return Utility::split(text, delimiter);
 }

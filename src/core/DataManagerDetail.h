@@ -15,6 +15,17 @@ namespace jiffy {
 
 eng::KeyValueStore& saveStore();
 
+// Commits the writes made to the saved state, each flush a wait for the disk; while a SaveBatch is
+// open, the batch's end commits them all at once instead.
+void flushSave();
+class SaveBatch {
+  public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+};
+
 // Splits on a one-character delimiter, dropping empty pieces.
 std::vector<std::string> splitList(const std::string& text, const std::string& delimiter);
 std::string joinList(const std::vector<std::string>& pieces, std::string_view separator);

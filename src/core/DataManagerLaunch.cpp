@@ -93,7 +93,10 @@ void runMigrations() {
 
 }  // namespace
 
+// What a launch writes goes to the disk in one commit: one wait for it instead of one a write
+// (the pack lists' normalisation alone waited twice, some 30 ms of the start).
 bool DataManager::isSaveDataExist() {
+    const jiffy::SaveBatch batch;
     // Until the title screen has been built once, every launch counts as the first.
     if (!getBoolForKey(SAVE_KEY_LAUNCHED)) {
         writeFirstLaunchDefaults();

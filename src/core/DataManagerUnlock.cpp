@@ -74,5 +74,5 @@ bool DataManager::isStageUnlocked(int stage) {
 
 void DataManager::finishUnlockStage(int stage) {
     jiffy::saveStore().setBool(unlockMarkKey(stage), true);
-    jiffy::saveStore().flush();
+    jiffy::flushSave();
 }

@@ -64,7 +64,7 @@ bool FailLayer::init() {
 
 void FailLayer::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::Director::shared().purgeCachedData();
+    eng::Director::shared().purgeCachedDataOverSteps();  // the play's pictures, a few a step
     if (ProjUtil::checkFullAdShow()) FAdMgr::showFAd();
     setTouchEnabled(true);
     AdMgr::showAD();

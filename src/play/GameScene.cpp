@@ -23,6 +23,7 @@
 #include "play/InstructionLayer.h"
 #include "play/MenuScreens.h"
 #include "play/PauseLayer.h"
+#include "play/ResultScene.h"
 #include "play/ScoreFormat.h"
 #include "play/StageKit.h"
 #include "play/StageLayer.h"
@@ -43,10 +44,10 @@ constexpr int kFirstLineIndex = 2;  // the banner's lines come after its picture
 // says which it shows.
 constexpr std::array kPlaySheets = {"00_play", "00_countin", "00_verdicts", "00_instant", "00_overlays"};
 // Pictures of other sheets that a play shows first at some moment of its own: the verdicts and
-// penalties of stage 9's sheet that many stages show mid-round, and the backdrop that the step
-// ending the play shows under the result.
+// penalties of stage 9's sheet that many stages show mid-round. The result screen's first pictures
+// (its backdrop under the step ending the play, its panel and their fonts) come too.
 constexpr std::array kSharedPictures = {"09_fraction01.png", "09_fraction02.png", "09_fraction03.png",
-                                        "09_fraction04.png", "09_fraction05.png", "FBrank_bg.jpg"};
+                                        "09_fraction04.png", "09_fraction05.png"};
 
 // Decodes on the loading thread, while the banner and the card show, what a play would otherwise
 // decode inside its steps the first time it shows it: its stage's sheet and the shared ones.
@@ -65,6 +66,7 @@ void preloadPicturesOfStage(int stage) {
         if (shared || sheet.starts_with(prefix)) names.insert(names.end(), pictures.begin(), pictures.end());
     }
     names.insert(names.end(), kSharedPictures.begin(), kSharedPictures.end());
+    names.insert(names.end(), ResultScene::firstPictures().begin(), ResultScene::firstPictures().end());
     preloadPictures(names);
 }
 
@@ -226,6 +228,7 @@ void GameScene::prepareStage() {
                                          DataManager::getStarOfStage(stageNumber_));
     stage_ = stage;
     addChild(stage, 1);
+    preloadPictures(stage->borrowedPictures());
     preloadPictures(stage->controlDemoPictures());  // the stage tells its kind when it enters
 }
 

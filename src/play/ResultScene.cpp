@@ -74,6 +74,19 @@ bool hits(eng::Sprite* button, eng::Vec2 location) {
 
 }  // namespace
 
+const std::vector<std::string>& ResultScene::firstPictures() {
+    static const std::vector<std::string> pictures = {"FBrank_bg.jpg",
+                                                      "Result_Scene_score01.png",
+                                                      "Result_Scene_score02.png",
+                                                      "Result_Scene_score03.png",
+                                                      "Result_Scene_score04.png",
+                                                      "Result_Scene_f.png",
+                                                      "Magnum_220px.png",
+                                                      "WhiteRabbit_210px.png",
+                                                      "Continuum_Bold_652px.png"};
+    return pictures;
+}
+
 eng::Scene* ResultScene::scene() {
     eng::Scene* scene = eng::Scene::create();
     if (ResultScene* layer = create()) scene->addChild(layer);
@@ -136,6 +149,9 @@ void ResultScene::playSoundForString(const std::string& file) {
 
 void ResultScene::onEnter() {
     eng::Layer::onEnter();
+    for (const std::string& picture : firstPictures())
+        if (eng::Texture* texture = eng::TextureCache::shared().textureForKey(picture))
+            firstPictures_.emplace_back(texture);
     setTouchEnabled(true);
     touchFlag_ = false;
     if (soundAllowed()) SoundManager::stopBackgroundMusic();
@@ -143,9 +159,11 @@ void ResultScene::onEnter() {
                             eng::call([this] { runStep01(); })));
 }
 
+// The play's pictures go a few a step over the slide-in: freed at once they would stall the step
+// that ends the play.
 void ResultScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    eng::Director::shared().purgeCachedData();
+    eng::Director::shared().purgeCachedDataOverSteps();
 }
 
 void ResultScene::publishFBScore() {
@@ -169,8 +187,12 @@ void ResultScene::preloadMethod() {
                  {"failDrop.mp3", "cageDrop.mp3", outcome_.stageMode ? "failShout.mp3" : "gen_click.mp3"})
                 SoundManager::preloadEffect(effect);
     }
-    auto cache = [](const std::string& picture) {
-        eng::TextureCache::shared().addImage(std::string(Utility::addSuffix(picture.c_str())));
+    // Decoded on the loading thread while the panel slides in and the count runs: each is shown
+    // 0.7 s or more after the screen comes in (decoding them here took a third of a second). One
+    // asked for before it arrives is decoded then, as ever.
+    std::vector<std::string> pictures;
+    auto cache = [&pictures](const std::string& picture) {
+        pictures.push_back(Utility::addSuffix(picture.c_str()));
     };
     for (int g = 0; g <= stars && g <= 6; ++g) cache(r::gradePicture(g));
     for (const char* picture :
@@ -186,19 +208,20 @@ void ResultScene::preloadMethod() {
         for (const char* picture : {"FBrank_top.png", "FBrank_ranked01.png", "FBrank_ranked03.png",
                                     "FBrank_head01.png", "FBrank_head02.png"})
             cache(picture);
-        return;
+    } else {
+        for (const char* picture :
+             {"arcade_bg.jpg", "fail_shadow .png", "fail_boy.png", "fail_word.png", "fail_prison.png"})
+            cache(picture);
+        if (outcome_.stageMode)
+            for (const char* picture :
+                 {"fail_button01.png", "fail_button02.png", "fail_kanban.png", "arcade_button06.png"})
+                cache(picture);
+        else
+            for (const char* picture :
+                 {"fail_button03.png", "arcade_button04.png", "fail_life01.png", "fail_life02.png"})
+                cache(picture);
     }
-    for (const char* picture :
-         {"arcade_bg.jpg", "fail_shadow .png", "fail_boy.png", "fail_word.png", "fail_prison.png"})
-        cache(picture);
-    if (outcome_.stageMode)
-        for (const char* picture :
-             {"fail_button01.png", "fail_button02.png", "fail_kanban.png", "arcade_button06.png"})
-            cache(picture);
-    else
-        for (const char* picture :
-             {"fail_button03.png", "arcade_button04.png", "fail_life01.png", "fail_life02.png"})
-            cache(picture);
+    eng::TextureCache::shared().preload(pictures);
 }
 
 void ResultScene::setBackground(const char* picture) {
@@ -586,7 +609,7 @@ void ResultScene::runFailStep02() {
     if (gradeScale_) gradeScale_->removeFromParent(true);
     scoreNode_ = scoreLabel_ = unitLabel_ = nullptr;
     gradeScale_ = nullptr;
-    eng::TextureCache::shared().removeUnusedTextures();
+    eng::TextureCache::shared().removeUnusedTexturesOverSteps();
     auto* veil = eng::LayerColor::create({0, 0, 0, 255});
     veil->setOpacity(0);
     addChild(veil, 1);

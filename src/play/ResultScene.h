@@ -7,6 +7,7 @@
 
 #include "core/FBRecord.h"
 #include "engine/base/Boxed.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "play/ResultRankFrame.h"
@@ -40,6 +41,11 @@ class ResultScene : public eng::Layer {
         kStep_ArcadeFail = 17,
         kStep_ArcadeFailWaits = 18,
     };
+
+    // The pictures and font pages the screen shows in its first steps. The play host has them
+    // decoded during the play, and the screen holds them from its entry so that its purge spares
+    // them: decoding them as the panel comes in took some 100 ms.
+    static const std::vector<std::string>& firstPictures();
 
     static eng::Scene* scene();
     static ResultScene* create() { return eng::makeAutoreleased<ResultScene>(); }
@@ -157,6 +163,8 @@ class ResultScene : public eng::Layer {
     eng::Sprite* gradeLetter_ = nullptr;
     std::array<eng::Node*, 2> failLines_{};
     float panelLeft_ = 0, panelRight_ = 0;  // the score row's reach beside its node, in points
+
+    std::vector<eng::Ref<eng::Texture>> firstPictures_;
 
     // The outcome.
     int step_ = kStep_Waiting;

@@ -84,6 +84,9 @@ class StageLayer : public eng::Layer {
     void displayControlDemo();
     // The pictures of the control demonstration of `controlDemoKind`, frame by frame.
     std::vector<std::string> controlDemoPictures() const;
+    // Pictures of other stages' sheets that this stage shows during its rounds; the play host has
+    // them decoded when it builds the stage, as it does the stage's own sheet.
+    virtual std::vector<std::string> borrowedPictures() const { return {}; }
     void playSoundEffect(const std::string& file);
     void playFailEffect(int which);
 

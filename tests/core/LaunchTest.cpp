@@ -89,6 +89,26 @@ TEST_F(LaunchTest, LaterLaunchesBringEveryListToItsLength) {
     }
 }
 
+// A launch commits what it writes as one, before it returns: another reader of the file sees it
+// all, on the first launch and on a later one that moves the pack switch.
+TEST_F(LaunchTest, WhatALaunchWritesIsOnTheDiskWhenItReturns) {
+    test::TempDir saves;
+    ASSERT_TRUE(store().open(saves / "save.db").ok);
+    auto onDisk = [&] {
+        eng::KeyValueStore reader;
+        EXPECT_TRUE(reader.open(saves / "save.db").ok);
+        return std::pair{reader.getString("Save_Of_5"), reader.getBool("Save_Of_67")};
+    };
+    DataManager::isSaveDataExist();
+    EXPECT_EQ(onDisk(), std::pair(lockList(1), true)) << "first launch";
+    DataManager::setBoolForKey(SAVE_KEY_LAUNCHED, true);
+    store().setString("Save_Of_5", lockList(3, 3));
+    store().setBool("Save_Of_67", false);
+    ASSERT_TRUE(store().flush());
+    DataManager::isSaveDataExist();
+    EXPECT_EQ(onDisk(), std::pair(lockList(3), true)) << "later launch";
+}
+
 TEST_F(LaunchTest, LanguageIsChineseAtEveryLaunch) {
     markLaunched();
     DataManager::setIntegerForKey(SAVE_KEY_LANGUAGE, 0);

@@ -252,6 +252,45 @@ TEST_F(Drawing, PurgingCachedDataFreesAPictureOnlyAnUnusedFrameHolds) {
     frames.removeAllSpriteFrames();
 }
 
+// A screen that comes in as a play ends lets the play's pictures go a few a step: each still
+// unused goes in its turn, none that something holds or asks for again goes, and none goes in the
+// step of the purge itself.
+TEST_F(Drawing, PicturesPurgedOverStepsAllGoInTurnButNoneInUse) {
+    eng::TextureCache& textures = eng::TextureCache::shared();
+    const int side = 1100;  // 1100 x 1100 x 4 bytes: more than one step's share, so one a step
+    static_assert(std::size_t(side) * side * 4 > eng::TextureCache::kFreedBytesPerStep);
+    for (const char* name : {"big1.png", "big2.png", "big3.png"})
+        writePicture(name, side, side, [](int, int) { return Rgba{9, 9, 9, 255}; });
+    writeQuadrants("shown.png");
+    writeQuadrants("again.png");
+    for (const char* name : {"big1.png", "big2.png", "big3.png", "again.png"}) textures.addImage(name);
+    eng::Sprite* shown = eng::Sprite::create("shown.png");
+    shown->setPosition(100, 100);
+    scene->addChild(shown);
+    steps(1);  // the step's pool lets go of the new textures: only the cache holds the unused ones
+
+    textures.removeUnusedTexturesOverSteps();
+    EXPECT_EQ(textures.texturesToFree(), 4u);
+    for (const char* name : {"big1.png", "big2.png", "big3.png", "again.png", "shown.png"})
+        EXPECT_NE(textures.textureForKey(name), nullptr) << name << ": nothing goes in the purge's own step";
+    textures.addImage("again.png");  // asked for again: it stays
+    EXPECT_EQ(textures.texturesToFree(), 3u);
+
+    steps(1);
+    EXPECT_EQ(textures.textureForKey("big1.png"), nullptr);
+    EXPECT_NE(textures.textureForKey("big2.png"), nullptr) << "one big picture a step";
+    eng::Sprite* late = eng::Sprite::create("big3.png");  // taken into use before its turn
+    late->setVisible(false);                              // held, not drawn over the shown one
+    scene->addChild(late);
+    steps(3);
+    EXPECT_EQ(textures.texturesToFree(), 0u);
+    EXPECT_EQ(textures.textureForKey("big2.png"), nullptr);
+    EXPECT_EQ(textures.textureForKey("big3.png"), late->texture());
+    EXPECT_NE(textures.textureForKey("again.png"), nullptr);
+    EXPECT_EQ(textures.textureForKey("shown.png"), shown->texture());
+    EXPECT_RGB_NEAR(at(frame(), 97.5f, 102.5f), 255, 0, 0, 2);  // the shown sprite still draws
+}
+
 TEST_F(Drawing, AsyncTextureArrivesInALaterStep) {
     writeQuadrants("quad.png");
     std::vector<eng::Texture*> arrived;

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Memory over a hundred plays in a row: one playtest process, decoding every picture as the game
 does, plays the stages that have a player one after another with expert (the first stage again
-after the last) and reads its resident set size after each play. The first plays load what the
-game keeps for good (sounds, fonts, the shared sheets); what matters is that the size stops
-growing. Prints "name value" lines: the size after the first and the last play, the largest, and
+after the last) and reads its resident set size after each play, a second into its result screen.
+The first plays load what the game keeps for good (sounds, fonts, the shared sheets); what matters
+is that the size stops growing. Prints "name value" lines: the size after the first and the last play, the largest, and
 the slope of a straight line fitted to the second half of the plays, in MB a play.
 
 Usage: memory_plays.py --playtest build/playtest --players tools/playtest/players [--plays 100]
@@ -60,6 +60,11 @@ def main():
             played.append(stages[play % len(stages)])
             ask(f"open stage {played[-1]}")
             outcome = ask("play expert").get("outcome", "?")
+            # The result screen comes in and lets the play's pictures go over its first steps; the
+            # driver's own logs of events and step times are taken, so they do not count.
+            ask("wait 1")
+            ask("events")
+            ask("stats")
             outcomes[outcome] = outcomes.get(outcome, 0) + 1
             ends.append(outcome)
             sizes.append(rss_mb(game.pid))

@@ -93,6 +93,12 @@ void Director::purgeCachedData() {
     TextureCache::shared().removeUnusedTextures();
 }
 
+void Director::purgeCachedDataOverSteps() {
+    SpriteFrameCache::shared().removeUnusedSpriteFrames();
+    BitmapFont::removeUnusedFonts();
+    TextureCache::shared().removeUnusedTexturesOverSteps();
+}
+
 void Director::resume() {
     paused_ = false;
     accumulated_ = 0;  // the paused time never reaches the game

@@ -66,6 +66,9 @@ class Director {
     // fonts that nothing uses, and then every texture that nothing holds, in that order, so that a
     // picture kept only by an unused frame or font goes as well.
     void purgeCachedData();
+    // The same, for a screen that comes in the step a play ends: the textures go a few a step from
+    // the next step on (TextureCache::removeUnusedTexturesOverSteps), so the step stays short.
+    void purgeCachedDataOverSteps();
 
     // --- running
     void pause() { paused_ = true; }

@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -46,7 +47,10 @@ TextureCache::~TextureCache() {
 
 Texture* TextureCache::addImage(const std::string& fileName) {
     const Located found = locate(fileName);
-    if (Texture* loaded = textureForKey(found.key)) return loaded;
+    if (Texture* loaded = textureForKey(found.key)) {
+        stayCached(loaded->name());
+        return loaded;
+    }
     if (decodeOnDemand_ && found.file)
         if (const auto size = Image::readSize(found.file.path))
             return addDeferred(found.key, found.file.path, *size, pixelsPerPointOf(found.file));
@@ -62,6 +66,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
 Texture* TextureCache::addImage(Image image, const std::string& key, float pixelsPerPoint) {
     Texture* texture = Texture::create(std::move(image), pixelsPerPoint, key);
     if (texture) textures_[key] = texture;
+    stayCached(key);
     return texture;
 }
 
@@ -69,6 +74,7 @@ Texture* TextureCache::addDeferred(const std::string& key, const std::string& pa
                                    float pixelsPerPoint) {
     Texture* texture = Texture::createDeferred(size.width, size.height, path, pixelsPerPoint, key);
     if (texture) textures_[key] = texture;
+    stayCached(key);
     return texture;
 }
 
@@ -102,7 +108,11 @@ void TextureCache::preload(const std::vector<std::string>& fileNames) {
     }
     for (const std::string& fileName : fileNames) {
         const std::string key = stripPictureSuffix(fileName);
-        if (textureForKey(key) || !onTheirWay.insert(key).second) continue;
+        if (Texture* loaded = textureForKey(key)) {
+            stayCached(loaded->name());
+            continue;
+        }
+        if (!onTheirWay.insert(key).second) continue;
         addImageAsync(fileName, nullptr);
     }
 }
@@ -114,11 +124,17 @@ void TextureCache::waitForLoads() {
 }
 
 void TextureCache::startWorker() {
-    if (!hooked_) {
-        hooked_ = true;
-        Director::shared().addInputPhaseHook([this] { deliverFinished(); });
-    }
+    hookIntoSteps();
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::hookIntoSteps() {
+    if (hooked_) return;
+    hooked_ = true;
+    Director::shared().addInputPhaseHook([this] {
+        freeSomeLeaving();
+        deliverFinished();
+    });
 }
 
 void TextureCache::workerLoop() {
@@ -194,6 +210,37 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    leaving_.clear();
+}
+
+void TextureCache::removeUnusedTexturesOverSteps() {
+    for (const auto& [key, texture] : textures_)
+        if (texture->referenceCount() == 1 &&
+            std::find(leaving_.begin(), leaving_.end(), key) == leaving_.end())
+            leaving_.push_back(key);
+    if (!leaving_.empty()) hookIntoSteps();
+}
+
+void TextureCache::stayCached(const std::string& key) {
+    if (leaving_.empty()) return;
+    leaving_.erase(std::remove(leaving_.begin(), leaving_.end(), key), leaving_.end());
+}
+
+// Pixels go back to the system page by page, about 0.1 ms a megabyte here: a big picture or a few
+// small ones a step.
+void TextureCache::freeSomeLeaving() {
+    std::size_t freed = 0;
+    while (!leaving_.empty() && freed < kFreedBytesPerStep) {
+        const std::string key = std::move(leaving_.front());
+        leaving_.pop_front();
+        const auto it = textures_.find(key);
+        if (it == textures_.end() || it->second->referenceCount() != 1) continue;
+        const Texture& texture = *it->second;
+        freed += texture.hasPixels()
+                     ? std::size_t(texture.pixelsWide()) * std::size_t(texture.pixelsHigh()) * 4
+                     : 1;
+        textures_.erase(it);
+    }
 }
 
 }  // namespace eng

@@ -50,6 +50,14 @@ class TextureCache {
     void removeTextureForKey(const std::string& fileName);
     // Drops the textures that only the cache still holds.
     void removeUnusedTextures();
+    // Forgets the same textures, but lets go of them a few a step, from the next step on (about
+    // kFreedBytesPerStep of pixels a step, at least one picture): freeing a whole screen's pictures
+    // at once stalls the step that changes screens. One asked for again (addImage, preload) before
+    // its turn stays cached, and one that something holds when its turn comes is kept.
+    void removeUnusedTexturesOverSteps();
+    // Pictures still waiting for their turn to go.
+    std::size_t texturesToFree() const { return leaving_.size(); }
+    static constexpr std::size_t kFreedBytesPerStep = 4 << 20;
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
     void setDecodeOnDemand(bool onDemand) { decodeOnDemand_ = onDemand; }
@@ -64,6 +72,9 @@ class TextureCache {
     };
     TextureCache() = default;
     void startWorker();
+    void hookIntoSteps();
+    void freeSomeLeaving();
+    void stayCached(const std::string& key);
     void workerLoop();
     void deliverFinished();
     std::optional<Image> takeDecoded(const std::string& key);
@@ -72,6 +83,7 @@ class TextureCache {
                          float pixelsPerPoint);
 
     std::map<std::string, Ref<Texture>> textures_;
+    std::deque<std::string> leaving_;  // keys forgotten by removeUnusedTexturesOverSteps, in order
 
     std::mutex mutex_;
     std::condition_variable wake_;

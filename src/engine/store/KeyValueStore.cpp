@@ -234,6 +234,7 @@ void KeyValueStore::close() {
     path_.clear();
     values_.clear();
     pending_.clear();
+    committed_.clear();
     failing_ = false;
 }
 
@@ -282,13 +283,30 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 
 void KeyValueStore::put(const std::string& key, Value value) {
     // The value it already holds: nothing to write (the game sets some keys at every launch).
-    if (const Value* held = find(key); held && *held == value) return;
-    if (db_) pending_[key] = value;
+    const Value* held = find(key);
+    if (held && *held == value) return;
+    if (db_) notePending(key, held ? std::optional<Value>(*held) : std::nullopt, value);
     values_[key] = std::move(value);
 }
 
 void KeyValueStore::remove(const std::string& key) {
-    if (values_.erase(key) && db_) pending_[key] = std::nullopt;
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    if (db_) notePending(key, std::move(it->second), std::nullopt);
+    values_.erase(it);
+}
+
+// A launch switches the pack key away and back to address both packs' lists: the switch itself
+// then needs no write, and no wait for the disk.
+void KeyValueStore::notePending(const std::string& key, std::optional<Value> before,
+                                std::optional<Value> after) {
+    const auto [committed, first] = committed_.try_emplace(key, std::move(before));
+    if (committed->second == after) {
+        pending_.erase(key);
+        committed_.erase(committed);
+        return;
+    }
+    pending_[key] = std::move(after);
 }
 
 bool KeyValueStore::writePending(std::string& problem) {
@@ -325,6 +343,7 @@ bool KeyValueStore::flush() {
         return false;
     }
     pending_.clear();
+    committed_.clear();
     failing_ = false;
     return true;
 }

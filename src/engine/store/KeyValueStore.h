@@ -18,7 +18,8 @@ namespace eng {
 // - Texts round-trip byte for byte: embedded NUL bytes and invalid UTF-8 survive.
 // - Numbers keep their type; reading across types converts (an int read with getFloat gives the
 //   float, a real read with getInt truncates towards zero and clamps to 32 bits).
-// - Writes are batched until flush(). A flush that returned true survives a kill -9 or a power cut
+// - Writes are batched until flush(); keys written back to what the file holds cost no write. A flush that
+// returned true survives a kill -9 or a power cut
 //   (rollback journal, synchronous=FULL); unflushed writes may be lost, never half applied.
 // - A write that fails (read-only folder, full disk) makes flush() return false and logs one error
 //   per run of failures; the file keeps the data of the last good flush, and the values stay readable
@@ -86,9 +87,13 @@ class KeyValueStore {
     const Value* find(const std::string& key) const;
     bool writePending(std::string& problem);
     void reportWriteFailure(const std::string& problem);
+    // A write of `key` from `before` to `after` (nullopt: absent) waits for the next flush, unless
+    // it brings the key back to what the file holds.
+    void notePending(const std::string& key, std::optional<Value> before, std::optional<Value> after);
 
     std::map<std::string, Value> values_;
-    std::map<std::string, std::optional<Value>> pending_;  // nullopt: removed
+    std::map<std::string, std::optional<Value>> pending_;    // nullopt: removed
+    std::map<std::string, std::optional<Value>> committed_;  // what the file holds, for pending keys
     sqlite3* db_ = nullptr;
     std::string path_;
     bool failing_ = false;

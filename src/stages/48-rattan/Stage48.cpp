@@ -56,6 +56,11 @@ Stage48::Stage48() : sounds_({kHitHand, kRaise, kMocking, kSlapped}) {
 
 Stage48::~Stage48() = default;
 
+// The fail's flash and burst come from stage 27's sheet, the hold prompt from stage 35's.
+std::vector<std::string> Stage48::borrowedPictures() const {
+    return {kFlash, kBurst, kPrompt};
+}
+
 // --- the scene
 
 float Stage48::sideX(int side) const {

@@ -21,6 +21,7 @@ class Stage48 : public StageLayer {
     void touchesEnded(const eng::TouchSet& touches) override;
     void touchesCancelled(const eng::TouchSet& touches) override;
     void initStage() override;
+    std::vector<std::string> borrowedPictures() const override;
     void resetStage() override;
     void pause() override;
     void resume() override;

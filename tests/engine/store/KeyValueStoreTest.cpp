@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +212,53 @@ TEST(KeyValueStore, TheValueAlreadyHeldIsNotWrittenAgain) {
     EXPECT_FALSE(store.flush());
     store.setDouble("level", 12);  // held now, but its write is still owed
     EXPECT_FALSE(store.flush());
+    testing::internal::GetCapturedStderr();
+}
+
+// Keys moved away and back to what the file holds owe no write (a read-only save shows any write),
+// also after a flush that failed; one that ends elsewhere still does.
+TEST(KeyValueStore, AKeyWrittenBackToWhatTheFileHoldsOwesNoWrite) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path).ok);
+        writeSample(store);
+        ASSERT_TRUE(store.flush());
+    }
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> writes;
+        bool owesAWrite;
+    };
+    const Case cases[] = {
+        {"away and back", [](KeyValueStore& s) { s.setBool("sound", false), s.setBool("sound", true); },
+         false},
+        {"twice away and back",
+         [](KeyValueStore& s) { s.setInt("level", 1), s.setInt("level", 2), s.setInt("level", 12); }, false},
+        {"removed and back", [](KeyValueStore& s) { s.remove("title"), s.setString("title", "中文"); },
+         false},
+        {"a new key removed", [](KeyValueStore& s) { s.setInt("new", 1), s.remove("new"); }, false},
+        {"back as another type", [](KeyValueStore& s) { s.setInt("sound", 0), s.setDouble("sound", 1); },
+         true},
+        {"away for good",
+         [](KeyValueStore& s) { s.setBool("sound", false), s.setBool("sound", true), s.remove("sound"); },
+         true},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path, {.readOnly = true}).ok);
+        c.writes(store);
+        EXPECT_EQ(store.flush(), !c.owesAWrite) << c.what;
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, {.readOnly = true}).ok);
+    store.setInt("level", 3);
+    EXPECT_FALSE(store.flush());
+    store.setInt("level", 12);
+    EXPECT_TRUE(store.flush()) << "back after a failed flush";
+    expectSample(store);
     testing::internal::GetCapturedStderr();
 }
 
