@@ -40,7 +40,7 @@ inline std::map<std::string, std::string> documentMembers(const std::string& ver
 inline std::string documentText(const std::map<std::string, std::string>& members) {
     std::string text = "{";
     for (const auto& [key, value] : members)
-        text += fmt::format("{}\"{}\":\"{}\"", text.size() > 1 ? "," : "", key, value);
+        text += fmt::format(R"({}"{}":"{}")", text.size() > 1 ? "," : "", key, value);
     return text + "}";
 }
 

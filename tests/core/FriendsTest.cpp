@@ -32,6 +32,7 @@ class FriendsTest : public CoreTest {
     }
     static std::vector<std::string> scoresOf(const std::vector<eng::Ref<FBRecord>>& records) {
         std::vector<std::string> scores;
+        scores.reserve(records.size());
         for (const auto& record : records) scores.push_back(record->score);
         return scores;
     }
@@ -79,6 +80,7 @@ TEST_F(FriendsTest, NamesFollowTheIdsAndAShortNameListLeavesNamesEmpty) {
     finish(1, 1, 0);
     const auto ranking = DataManager::getFBRecordOfStage(1);
     std::vector<std::string> names;
+    names.reserve(ranking.size());
     for (const auto& record : ranking) names.push_back(record->userId + ":" + record->name);
     // The second entry of "a" finds its name already taken; "zz" is no known friend.
     EXPECT_EQ(names, (std::vector<std::string>{"zz:", "a:", "a:Ann", "b:", "c:", "me:Me"}));

@@ -220,10 +220,10 @@ TEST_F(HttpTest, StatisticsAreUploadedOnlyWithADeviceAndASampleRate) {
     DataManager::setIntegerForKey(SAVE_KEY_PASS_COUNT, 7);
     DataManager::setIntegerForKey(SAVE_KEY_RETRY_COUNT, 3);
     struct Case {
-        bool online;
+        bool online{};
         std::optional<std::string> device;
         std::optional<std::string> sampleRate;
-        bool sent;
+        bool sent{};
     };
     const Case cases[] = {
         {true, "dev-1", "100", true},         {false, "dev-1", "100", false},

@@ -118,7 +118,7 @@ TEST_F(LaunchTest, LanguageIsChineseAtEveryLaunch) {
 
 TEST_F(LaunchTest, TheTwoPackMigrationSplitsTheOldListAndReloadsTheSettings) {
     markLaunched();
-    DataManager::setStringForKey(SAVE_KEY_SETTINGS_TEXT, "{\"LATEST_VERSION_NUM\":\"old\"}");
+    DataManager::setStringForKey(SAVE_KEY_SETTINGS_TEXT, R"({"LATEST_VERSION_NUM":"old"})");
     store().setBool("Save_Of_67", false);
     store().setString("Save_Of_5", lockList(26, 30));  // the one-pack layout: positions of both packs
     store().setString("Save_Of_5_PACK1", lockList(9));
@@ -140,7 +140,7 @@ TEST_F(LaunchTest, TheTwoPackMigrationSplitsTheOldListAndReloadsTheSettings) {
 
 TEST_F(LaunchTest, AMissingMarkerWithoutItsOwnMigrationOnlyReloadsTheSettings) {
     markLaunched();
-    DataManager::setStringForKey(SAVE_KEY_SETTINGS_TEXT, "{\"LATEST_VERSION_NUM\":\"old\"}");
+    DataManager::setStringForKey(SAVE_KEY_SETTINGS_TEXT, R"({"LATEST_VERSION_NUM":"old"})");
     store().setString("Save_Of_5_PACK1", lockList(9));
     store().setBool("Save_Of_74", false);
     DataManager::isSaveDataExist();

@@ -40,8 +40,8 @@ TEST_F(SettingsTest, AnEmptyCacheLoadsTheGamesOwnCopyOnce) {
     // A missing, empty or broken asset leaves nothing to look up, and no endless reloading.
     const std::pair<const char*, std::optional<std::string>> assets[] = {{nullptr, std::nullopt},
                                                                          {"", std::nullopt},
-                                                                         {"{\"A\":\"1\"", std::nullopt},
-                                                                         {"{\"A\":\"1\"}} trailing", "1"}};
+                                                                         {R"({"A":"1")", std::nullopt},
+                                                                         {R"({"A":"1"}} trailing)", "1"}};
     for (const auto& [asset, expected] : assets) {
         cache("");
         asset ? writeAsset(asset) : removeAsset();
@@ -52,9 +52,9 @@ TEST_F(SettingsTest, AnEmptyCacheLoadsTheGamesOwnCopyOnce) {
 TEST_F(SettingsTest, TheCountrysVariantComesFirstOnceTheCountryIsKnown) {
     cache(R"({"STAGE_05_MIN":"2600","STAGE_05_MIN_CN":"2000","ONLY_PLAIN":"p"})");
     struct Case {
-        bool detected;
-        const char* country;
-        const char* key;
+        bool detected{};
+        const char* country{};
+        const char* key{};
         std::optional<std::string> plain, forCountry;
     };
     const Case cases[] = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -49,7 +50,7 @@ class Sound : public testing::Test {
     }
     void wait(float seconds) {
         eng::NullRenderer none;
-        for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) eng::Director::shared().step(none);
+        for (long i = 0; i < std::lround(seconds * 60); ++i) eng::Director::shared().step(none);
     }
 
     test::TempDir package;

@@ -60,7 +60,7 @@ TEST_F(Pictures, SpritesOfAnyClassComeFromTheSuffixedPictureOrNotAtAll) {
 
 TEST_F(Pictures, TouchBoxesAreWorldBoxesGrownByTheMarginsWithTheAncestorsScale) {
     struct Case {
-        float parentScale;
+        float parentScale{};
         eng::Vec2 position;
         eng::Rect box;
     };

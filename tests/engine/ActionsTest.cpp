@@ -194,7 +194,9 @@ TEST_F(Actions, HalfwayValues) {
 
 TEST_F(Actions, LeftOverTimeCarriesThroughSequences) {
     std::vector<std::string> log;
-    const auto note = [&log](std::string what) { return eng::call([&log, what] { log.push_back(what); }); };
+    const auto note = [&log](const std::string& what) {
+        return eng::call([&log, what] { log.push_back(what); });
+    };
 
     node->runAction(eng::sequence(eng::delay(0.01f), note("after delay")));
     // Zero-length parts of every kind; the calls between them fire in one step, in order.

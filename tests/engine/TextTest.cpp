@@ -192,8 +192,8 @@ TEST_F(Labels, SystemFontLabelsRenderWhenNeededAndKeepRecentTexts) {
     const eng::Image image = frame();
     // The first of the three ideographs lies left of where the one alone would be (140 to 180).
     int lit = 0;
-    for (float x = 102; x < 138; x += 1)
-        for (float y = 236; y < 296; y += 1) lit += at(image, x, y).r > 128;
+    for (int x = 102; x < 138; ++x)
+        for (int y = 236; y < 296; ++y) lit += at(image, float(x), float(y)).r > 128;
     EXPECT_GT(lit, 20);
 }
 

@@ -22,7 +22,7 @@ std::vector<std::string> storeKeys() {
         for (const char* form :
              {"Stage{:02d}Score", "Stage{:02d}Star", "Stage{:02d}RecordArray", "CompareKey{:02d}"})
             keys.push_back(fmt::format(fmt::runtime(form), stage));
-    keys.push_back("AD_LOCAL_STR");
+    keys.emplace_back("AD_LOCAL_STR");
     return keys;
 }
 

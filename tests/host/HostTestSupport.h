@@ -29,7 +29,7 @@ struct FakeHost : jiffy::HostBridge {
         return it->second;
     }
     bool hasStatic(std::string_view, std::string_view method, std::string_view) override {
-        return answers.count(std::string(method)) > 0;
+        return answers.contains(std::string(method));
     }
     void quit() override { ++quits; }
 

@@ -13,7 +13,7 @@ namespace {
 using jiffy::menus::ArcadeRunLists;
 using jiffy::menus::readArcadeRun;
 
-std::string resultsWith(std::vector<std::pair<int, int>> grades) {
+std::string resultsWith(const std::vector<std::pair<int, int>>& grades) {
     std::vector<int> results(48, 0);
     for (auto [entry, grade] : grades) results[std::size_t(entry)] = grade;
     return jiffy::menus::joinNumbers(results);

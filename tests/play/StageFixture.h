@@ -120,7 +120,7 @@ class StageTest : public testing::Test {
     void setSettings(float min, float max) {
         std::string document = "{";
         for (int stage = 1; stage <= 50; ++stage)
-            document += fmt::format("{}\"STAGE_{:02d}_MIN\":\"{}\",\"STAGE_{:02d}_MAX\":\"{}\"",
+            document += fmt::format(R"({}"STAGE_{:02d}_MIN":"{}","STAGE_{:02d}_MAX":"{}")",
                                     stage > 1 ? "," : "", stage, min, stage, max);
         DataManager::setStringForKey(SAVE_KEY_SETTINGS_TEXT, document + "}");
     }

@@ -18,14 +18,14 @@ namespace {
 using socialtest::SocialTest;
 
 // `count` contacts named c1, c2, ...; those in `invited` are marked as invited already.
-std::string contacts(int count, const std::string& avatarBase = "", std::set<int> invited = {}) {
+std::string contacts(int count, const std::string& avatarBase = "", const std::set<int>& invited = {}) {
     nlohmann::json data = nlohmann::json::array();
     for (int i = 1; i <= count; ++i)
         data.push_back({{"nick", "c" + std::to_string(i)},
                         {"qid", std::to_string(100 + i)},
                         {"phone", "555"},
                         {"avatar", avatarBase.empty() ? "" : avatarBase + "/c" + std::to_string(i) + ".png"},
-                        {"is_invited", invited.count(i) > 0},
+                        {"is_invited", invited.contains(i)},
                         {"last_invited_time", "0"}});
     return nlohmann::json{{"data", data}}.dump();
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -135,9 +136,10 @@ class SocialTest : public screentest::ScreenTest {
             host.answers[m] = jiffy::HostValue{};
     }
     const hosttest::FakeHost::Call* lastCall(const std::string& method) const {
-        for (auto it = host.calls.rbegin(); it != host.calls.rend(); ++it)
-            if (it->method == method) return &*it;
-        return nullptr;
+        // The newest call of that method.
+        const auto it = std::find_if(host.calls.rbegin(), host.calls.rend(),
+                                     [&method](const auto& call) { return call.method == method; });
+        return it == host.calls.rend() ? nullptr : &*it;
     }
     // Runs the answer phase of the main loop until every request has been handled.
     void awaitAnswers() { test::awaitHttpAnswers(); }

@@ -26,7 +26,7 @@ enum class Pause { None, MidPlay, AfterBurst };
 // the head's rotation, the first step of play and the first step the head is past 60 degrees.
 // With a pause, the pause button is tapped at the fifth turned step (or once the head is past 60,
 // while the bubble bursts) and the resume button a second later.
-Script::Rule pushOneWay(bool right, std::shared_ptr<Seen> seen, Pause pause = Pause::None) {
+Script::Rule pushOneWay(bool right, const std::shared_ptr<Seen>& seen, Pause pause = Pause::None) {
     auto finger = std::make_shared<int>(0);
     auto pausedAt = std::make_shared<double>(-1);
     auto resumed = std::make_shared<bool>(false);

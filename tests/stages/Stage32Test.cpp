@@ -48,7 +48,7 @@ bool readSum(const Screen& seen, bool& isTrue) {
 
 // Answers each sum `steps` after its window opens; `wrongOn(sum)` picks the sums to get wrong.
 // With `pokeEarly`, also taps the wrong answer's button while the numbers are still turning.
-Script::Rule answerAfter(int steps, std::function<bool(int sum)> wrongOn, bool pokeEarly = false) {
+Script::Rule answerAfter(int steps, const std::function<bool(int sum)>& wrongOn, bool pokeEarly = false) {
     struct State {
         bool answered = false;
         int sums = 0;

@@ -61,10 +61,11 @@ Script::Rule holdAndRelease(int odd, Way way) {
         const bool mine = hold->round == odd;
         const SeenNode* volts = seen.find("stage35_volt02.png");
         const bool charging = volts && volts->opacity > 200;
-        if (mine && way == Way::TooSoon && charging) {
-            release(script, now);
-            hold->holding = false;
-        } else if (mine && way == Way::PauseInTheCharge && charging && !hold->paused) {
+        // Let go while charging in the round meant to be too soon, else when the lever moves
+        // (except in the round meant to be held too long).
+        const bool letGo =
+            (mine && way == Way::TooSoon && charging) || (leverDown(seen) && !(mine && way == Way::TooLate));
+        if (mine && way == Way::PauseInTheCharge && charging && !hold->paused) {
             script.hands().tap(2, seen.find("stage_button01.png")->center(), now);
             hold->paused = true;
         } else if (mine && way == Way::PauseInTheCharge && hold->paused && !hold->resumed) {
@@ -78,7 +79,7 @@ Script::Rule holdAndRelease(int odd, Way way) {
             hold->lifted = true;
             hold->holding = false;
             --hold->round;
-        } else if (leverDown(seen) && !(mine && way == Way::TooLate)) {
+        } else if (letGo) {
             release(script, now);
             hold->holding = false;
         } else if (mine && way == Way::TooLate && seen.find("stage35_prompt.png") && hold->round > 0 &&
@@ -137,16 +138,16 @@ class OffThePath : public Player {
             return;
         }
         const SeenNode* volts = seen.find("stage35_volt02.png");
-        if (trial_ == Trial::RetryAfterTooSoon && !retried_ && volts && volts->opacity > 200) {
-            lift(now);  // too soon: the play fails at once
-        } else if (leverDown(seen) && trial_ == Trial::BackgroundAfterThePull && !backgrounded_) {
+        // Too soon, before the retry (the play fails at once), or once the lever is down.
+        const bool tooSoon = trial_ == Trial::RetryAfterTooSoon && !retried_ && volts && volts->opacity > 200;
+        if (leverDown(seen) && trial_ == Trial::BackgroundAfterThePull && !backgrounded_) {
             hands().lifeCycle(Hands::Action::Kind::Background, now);  // the fingers are cancelled
             hands().lifeCycle(Hands::Action::Kind::Foreground, now + 0.3);
             lift(now + 0.35);  // the hands' own book: those fingers are off the glass
             busyUntil_ = now + 0.4;
             backgrounded_ = true;
             holding_ = false;
-        } else if (leverDown(seen)) {
+        } else if (tooSoon || leverDown(seen)) {
             lift(now);
         }
     }

@@ -36,7 +36,7 @@ std::array<bool, 3> targetColumns(const Screen& seen) {
 // `act` gets the steps since the wave began and acts on the wave's target columns.
 using Act = std::function<void(int step, const std::array<bool, 3>& targets, double now, Script& script)>;
 
-Script::Rule eachWave(Act act) {
+Script::Rule eachWave(const Act& act) {
     struct State {
         bool inWave = false;
         double lastCall = 0;

@@ -98,8 +98,8 @@ TEST(Stage42Catch, AFastBallCannotPassThroughTheTable) {
     const float none = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         eng::Rect ball;
-        float lastBottom;
-        bool caught;
+        float lastBottom{};
+        bool caught{};
     } cases[] = {
         {{105, 70, 7.5f, 7.5f}, 96, true},     // from above the window to below it in one step
         {{105, 70, 7.5f, 7.5f}, none, false},  // its first test sees only where it is

@@ -48,7 +48,7 @@ Script::Rule ringUp(Entry e) {
         *armed = false;
         std::vector<int> keys = keysFor(price);
         if (e.oneTooMany) keys.push_back(2);
-        if (e.overshootFirst && (*rounds)++ == 0) keys.assign(std::size_t(price / 5 + 1), 0);
+        if (e.overshootFirst && (*rounds)++ == 0) keys.assign(std::size_t(price) / 5 + 1, 0);
         for (std::size_t i = 0; i < keys.size(); ++i)
             script.hands().tap(int(i % 2), {laneX(keys[i]), kButtonRowY},
                                std::max(now, now + (2.0 * double(i) - 0.5) / 60), 1.0 / 60);

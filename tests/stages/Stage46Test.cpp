@@ -34,7 +34,7 @@ struct Answer {
     bool right;
 };
 
-Script::Rule answerPrompts(std::vector<Answer> answers) {
+Script::Rule answerPrompts(const std::vector<Answer>& answers) {
     auto asked = std::make_shared<std::size_t>(0);
     auto shown = std::make_shared<bool>(false);
     return [=](const Screen& seen, double now, Script& script) {
@@ -56,8 +56,9 @@ Script::Rule answerPrompts(std::vector<Answer> answers) {
     };
 }
 
-std::vector<Answer> rightThenWrong(std::vector<double> delays) {
+std::vector<Answer> rightThenWrong(const std::vector<double>& delays) {
     std::vector<Answer> answers;
+    answers.reserve(delays.size());
     for (double delay : delays) answers.push_back({delay, true});
     answers.push_back({0, false});
     return answers;

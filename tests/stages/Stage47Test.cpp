@@ -21,7 +21,7 @@ using namespace stagetest;
 constexpr float kCardY = 0.55f * 533;
 
 struct Ink {
-    const char* word;
+    const char* word{};
     eng::Color3B colour;
 };
 constexpr std::array<Ink, 8> kInks = {{{"黄", {255, 255, 0}},

@@ -26,7 +26,7 @@ struct Move {
 // once they run out); a round waiting for the hands after a move is the next one. With `pauseInRound`, the
 // pause button is tapped during that round's feints, the fingers are lifted under the pause menu, and the
 // play resumed; the round waits for both hands again, so the script presses them once more.
-Script::Rule playRounds(std::vector<Move> moves, int pauseInRound = -1) {
+Script::Rule playRounds(const std::vector<Move>& moves, int pauseInRound = -1) {
     struct State {
         int round = 0;
         bool acted = false, paused = false, resumed = false;
@@ -99,7 +99,7 @@ Script::Rule playRounds(std::vector<Move> moves, int pauseInRound = -1) {
 // and three more dodges before the slap make 12.
 
 // A play's plan: the rounds' moves, and the round whose feints a pause cuts.
-std::function<Script::Rule()> plan(std::vector<Move> moves, int pauseInRound = -1) {
+std::function<Script::Rule()> plan(const std::vector<Move>& moves, int pauseInRound = -1) {
     return [=] { return playRounds(moves, pauseInRound); };
 }
 const std::vector<Move> kFourDodges = {{Move::Dodge}, {Move::Dodge}, {Move::Dodge}, {Move::Dodge}};

@@ -24,7 +24,7 @@ constexpr double kClockSteps = 4.0 / 60;    // seconds the step-counted clock ma
 // `wrongOn(guest)` picks the guests to answer wrongly first; after a mistake the script presses
 // the right answer every other step until the next guest is set up, so only the first press after
 // the mistake's show counts.
-Script::Rule answer(std::function<bool(int guest)> wrongOn) {
+Script::Rule answer(const std::function<bool(int guest)>& wrongOn) {
     struct State {
         int guest = -1;
         bool answered = true;

@@ -26,7 +26,7 @@ using namespace stagetest;
 // Taps each egg's lane once, as soon as the egg's centre is at or below `height(catchLine,
 // eggHeight)`. The tap reaches the game at the start of the next step, before the egg moves on, so
 // the egg is caught where it was seen.
-Script::Rule catchEggsAt(std::function<float(float catchLine, float eggHeight)> height) {
+Script::Rule catchEggsAt(const std::function<float(float catchLine, float eggHeight)>& height) {
     struct Lane {
         float lastY = -1;
         bool tapped = false;
@@ -729,7 +729,7 @@ Script::Rule tapTheWheels(WheelTaps how) {
 // Stage 9: waits for the hands to come to rest after their pumps (two still looks, or a shape
 // other than the resting fist), then presses the lane `pick` chooses from the right one and the
 // throw's number, `delay` seconds later.
-Script::Rule callTheThrows(std::function<int(int rightLane, int throwIndex)> pick, double delay) {
+Script::Rule callTheThrows(const std::function<int(int rightLane, int throwIndex)>& pick, double delay) {
     struct State {
         bool pumping = false;
         int still = 0;

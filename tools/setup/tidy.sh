@@ -40,15 +40,19 @@ xargs -a "$out/files" -P "$JOBS" -I{} sh -c \
 
 # A finding is its "file:line:col: warning: ... [check]" line with the lines under it, up to the next.
 python3 - "$out" <<'PY'
-import glob, re, sys
+import glob, os, re, sys
 findings = {}
-head = re.compile(r"^\S+:\d+:\d+: (warning|error): ")
+head = re.compile(r"^(\S+?)(:\d+:\d+: (warning|error): .*)")
 for log in sorted(glob.glob(sys.argv[1] + "/*.log")):
     current = None
     for line in open(log, errors="replace"):
-        if head.match(line):
-            current = line.rstrip()
-            findings.setdefault(current, [])
+        if match := head.match(line):
+            # A header reached as tests/core/../host/X.h is the same file as tests/host/X.h.
+            current = os.path.normpath(match[1]) + match[2].rstrip()
+            if current in findings:
+                current = None  # seen already, with its lines
+            else:
+                findings[current] = []
         elif current is not None and not re.match(r"^\d+ warnings? (and \d+ errors? )?generated", line):
             if len(findings[current]) < 12:
                 findings[current].append(line.rstrip())

@@ -26,10 +26,10 @@ TEST(NotificationCenter, CallsObserversInOrderOfAddingAndKeepsOnePerTargetAndNam
     eng::NotificationCenter center;
     auto a = makeTarget(), b = makeTarget();
     std::vector<std::string> calls;
-    center.addObserver(a, "tick", [&](eng::Object*) { calls.push_back("a-old"); });
-    center.addObserver(b, "tick", [&](eng::Object*) { calls.push_back("b"); });
-    center.addObserver(a, "tick", [&](eng::Object*) { calls.push_back("a"); });
-    center.addObserver(a, "other", [&](eng::Object*) { calls.push_back("other"); });
+    center.addObserver(a, "tick", [&](eng::Object*) { calls.emplace_back("a-old"); });
+    center.addObserver(b, "tick", [&](eng::Object*) { calls.emplace_back("b"); });
+    center.addObserver(a, "tick", [&](eng::Object*) { calls.emplace_back("a"); });
+    center.addObserver(a, "other", [&](eng::Object*) { calls.emplace_back("other"); });
     center.post("tick");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(center.observerCount(), 3u);
@@ -40,13 +40,13 @@ TEST(NotificationCenter, ObserverRemovedDuringPostIsNotCalled) {
     auto a = makeTarget(), b = makeTarget(), c = makeTarget();
     std::vector<std::string> calls;
     center.addObserver(a, "tick", [&](eng::Object*) {
-        calls.push_back("a");
+        calls.emplace_back("a");
         center.removeObserver(a, "tick");  // itself
         center.removeAllObservers(c);      // a later one
-        center.addObserver(c, "tick", [&](eng::Object*) { calls.push_back("c-new"); });
+        center.addObserver(c, "tick", [&](eng::Object*) { calls.emplace_back("c-new"); });
     });
-    center.addObserver(b, "tick", [&](eng::Object*) { calls.push_back("b"); });
-    center.addObserver(c, "tick", [&](eng::Object*) { calls.push_back("c"); });
+    center.addObserver(b, "tick", [&](eng::Object*) { calls.emplace_back("b"); });
+    center.addObserver(c, "tick", [&](eng::Object*) { calls.emplace_back("c"); });
     center.post("tick");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
     calls.clear();

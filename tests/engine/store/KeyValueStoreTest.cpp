@@ -172,7 +172,7 @@ TEST_P(KeyValueStoreWriteFailure, IsReportedOnceAndLeavesTheLastGoodSave) {
         KeyValueStore store;
         ASSERT_TRUE(store.open(path, GetParam().options).ok);
         store.setInt("coins", 6);
-        store.setString("name", std::string(256 * 1024, 'x'));  // more than a few pages hold
+        store.setString("name", std::string(std::size_t{256} * 1024, 'x'));  // more than a few pages hold
         testing::internal::CaptureStderr();
         EXPECT_FALSE(store.flush());
         EXPECT_FALSE(store.flush());
