@@ -58,11 +58,11 @@ template <class T>
 class Ref {
   public:
     Ref() = default;
-    Ref(T* object) : object_(object) { retainHeld(); }  // NOLINT: implicit by design
+    Ref(T* object) : object_(object) { retainHeld(); }  // implicit by design
     Ref(const Ref& other) : object_(other.object_) { retainHeld(); }
     Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     template <class U>
-    Ref(const Ref<U>& other) : object_(other.get()) {  // NOLINT
+    Ref(const Ref<U>& other) : object_(other.get()) {  // as from Derived* to Base*
         retainHeld();
     }
     ~Ref() { releaseHeld(); }
@@ -92,7 +92,7 @@ class Ref {
     T* operator->() const { return object_; }
     T& operator*() const { return *object_; }
     explicit operator bool() const { return object_ != nullptr; }
-    operator T*() const { return object_; }  // NOLINT: reads like the raw pointer it wraps
+    operator T*() const { return object_; }  // reads like the raw pointer it wraps
     void reset() { *this = nullptr; }
 
   private:
