@@ -151,7 +151,10 @@ def shoot_screens(playtest, shots):
             game.close()
 
     tap = lambda place: f"tap {place[0]:.0f} {place[1]:.0f}"
-    session("wait 3", "shot 01-title", tap(TITLE_PLAY), "wait 1", "shot 02-mode",
+    # The title screen was made in Chinese at launch; in another language it is shot again after
+    # a way home through the settings, as a player who switched language sees it.
+    home_again = [] if LANGUAGE is None else [tap(TITLE_SETTINGS), "wait 1", ("setting_home.png",), "wait 1.5"]
+    session("wait 3", *home_again, "shot 01-title", tap(TITLE_PLAY), "wait 1", "shot 02-mode",
             ("select_button03.png",), "wait 1", "shot 03-pack",
             ("select_button05.png",), "shot 04-loading", "wait 2", "shot 05-stage-select")
     session("wait 3", tap(TITLE_SETTINGS), "wait 1", "shot 06-settings")
