@@ -126,16 +126,18 @@ def breaks(text):
 
 
 class InstructionCardTest(unittest.TestCase):
-    """The instruction card's words must stay below its dashed divider and above its bottom edge.
-    The game places them in fractions of the card; the divider and the edge are in its picture."""
+    """The instruction card's words must stay below its dashed divider and above the grade bar,
+    which after a play rises to sit centred on the card's bottom edge. The game places the words
+    in fractions of the card; the divider is in its picture."""
 
-    DIVIDER_Y, BOTTOM_Y = 141, 375  # points from the card's top edge, as drawn in 00_card.svg
+    DIVIDER_Y = 141  # points from the card's top edge, as drawn in 00_card.svg
 
     @classmethod
     def setUpClass(cls):
         with open(os.path.join(package_dir(), "package.json"), encoding="utf-8") as src:
-            card = json.load(src)["pictures"]["title_blog.png"]
-        cls.card_w, cls.card_h = card["width_pt"], card["height_pt"]
+            pictures = json.load(src)["pictures"]
+        cls.card_w, cls.card_h = pictures["title_blog.png"]["width_pt"], pictures["title_blog.png"]["height_pt"]
+        cls.bar_top = cls.card_h - pictures["score01.png"]["height_pt"] / 2
         cls.tables = {}
         for lang in ("EN", "ZH", "JA", "DE", "FR", "IT", "RU", "KR"):
             with open(os.path.join(package_dir(), "text", lang + ".plist"), "rb") as src:
@@ -155,7 +157,7 @@ class InstructionCardTest(unittest.TestCase):
                 lines = wrapped_lines(breaks(text), 0.85 * self.card_w, measure)
                 self.assertGreater(centre - lines * line_height / 2, self.DIVIDER_Y + 3, f"{lines} lines")
 
-    def test_other_languages_fill_their_box_from_its_top_without_reaching_the_bottom_edge(self):
+    def test_other_languages_fill_their_box_from_its_top_and_end_above_the_grade_bar(self):
         # A system-font box 0.85 x 0.6 of the card centred at 0.3 of its height, text from its top,
         # in the text face at 16 points.
         face = ImageFont.truetype(os.path.join(package_dir(), "fonts", "WenQuanYiMicroHei.ttc"), 48)
@@ -170,7 +172,7 @@ class InstructionCardTest(unittest.TestCase):
             for key, text in table.items():
                 with self.subTest(f"{lang} {key}"):
                     lines = wrapped_lines(breaks(text), 0.85 * self.card_w, measure)
-                    self.assertLessEqual(top + lines * line_skip, self.BOTTOM_Y, f"{lines} lines")
+                    self.assertLessEqual(top + lines * line_skip, self.bar_top, f"{lines} lines")
 
 
 if __name__ == "__main__":
