@@ -4,10 +4,11 @@ checked on the package itself (its folder comes in JIFFY_PACKAGE_DIR)."""
 
 import json
 import os
+import plistlib
 import re
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageFont
 
 W, H = 320.0, 533.0
 
@@ -105,6 +106,73 @@ class PlaySizesTest(unittest.TestCase):
         for name in names:
             with self.subTest(name):
                 self.assertIn("zh", self.pictures[name]["files"])
+
+
+def wrapped_lines(words, width, measure):
+    """Greedy line breaking at the given breaks, as the labels do: how many lines the words take."""
+    lines, line = 0, ""
+    for word in words:
+        joined = word if not line else line + word
+        if line and measure(joined.rstrip()) > width:
+            lines, line = lines + 1, word.lstrip()
+        else:
+            line = joined
+    return lines + (1 if line else 0)
+
+
+def breaks(text):
+    """Pieces between line breaks: Latin words with the space before them, a CJK character alone."""
+    return re.findall(r" ?[\u2e80-\u9fff\uac00-\ud7af\uff00-\uffef]| ?[^ \u2e80-\u9fff\uac00-\ud7af\uff00-\uffef]+", text)
+
+
+class InstructionCardTest(unittest.TestCase):
+    """The instruction card's words must stay below its dashed divider and above the grade bar,
+    which after a play rises to sit centred on the card's bottom edge. The game places the words
+    in fractions of the card; the divider is in its picture."""
+
+    DIVIDER_Y = 141  # points from the card's top edge, as drawn in 00_card.svg
+
+    @classmethod
+    def setUpClass(cls):
+        with open(os.path.join(package_dir(), "package.json"), encoding="utf-8") as src:
+            pictures = json.load(src)["pictures"]
+        cls.card_w, cls.card_h = pictures["title_blog.png"]["width_pt"], pictures["title_blog.png"]["height_pt"]
+        cls.bar_top = cls.card_h - pictures["score01.png"]["height_pt"] / 2
+        cls.tables = {}
+        for lang in ("EN", "ZH", "JA", "DE", "FR", "IT", "RU", "KR"):
+            with open(os.path.join(package_dir(), "text", lang + ".plist"), "rb") as src:
+                table = plistlib.load(src)
+            cls.tables[lang] = {k: v for k, v in table.items() if re.fullmatch(r"STAGE_\d\d_INTRO", k)}
+
+    def test_english_text_centred_at_045_stays_below_the_divider(self):
+        with open(os.path.join(package_dir(), "fonts", "cartoonist_133px.fnt"), encoding="utf-8") as src:
+            fnt = src.read()
+        line_height = int(re.search(r"lineHeight=(\d+)", fnt).group(1)) / 3.0
+        advance = advances("cartoonist_133px", "".join(chr(c) for c in range(32, 127)))
+        measure = lambda text: sum(advance[ch] for ch in text)
+        self.assertEqual(len(self.tables["EN"]), 50)
+        centre = (1 - 0.45) * self.card_h
+        for key, text in self.tables["EN"].items():
+            with self.subTest(key):
+                lines = wrapped_lines(breaks(text), 0.85 * self.card_w, measure)
+                self.assertGreater(centre - lines * line_height / 2, self.DIVIDER_Y + 3, f"{lines} lines")
+
+    def test_other_languages_fill_their_box_from_its_top_and_end_above_the_grade_bar(self):
+        # A system-font box 0.85 x 0.6 of the card centred at 0.3 of its height, text from its top,
+        # in the text face at 16 points.
+        face = ImageFont.truetype(os.path.join(package_dir(), "fonts", "WenQuanYiMicroHei.ttc"), 48)
+        ascent, descent = face.getmetrics()
+        line_skip = (ascent + descent) / 3.0
+        top = (1 - 0.3 - 0.3) * self.card_h
+        self.assertGreater(top, self.DIVIDER_Y + 3)
+        measure = lambda text: face.getlength(text) / 3.0
+        for lang, table in self.tables.items():
+            if lang == "EN":
+                continue
+            for key, text in table.items():
+                with self.subTest(f"{lang} {key}"):
+                    lines = wrapped_lines(breaks(text), 0.85 * self.card_w, measure)
+                    self.assertLessEqual(top + lines * line_skip, self.bar_top, f"{lines} lines")
 
 
 if __name__ == "__main__":

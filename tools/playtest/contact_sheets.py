@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Photographs every stage and every screen through playtest and lays the shots out as contact sheets.
 
-    tools/playtest/contact_sheets.py [--build build] [--stages 1-50] [--no-screens]
+    tools/playtest/contact_sheets.py [--build build] [--stages 1-50] [--no-screens] [--language N]
 
-Writes into BUILD/look/: shots/ with one PNG a moment, stage-NN.png (the card, mid-round, a success
+The game starts in Chinese; --language N plays in another language (the save's language number:
+0 English, 1 Chinese, 4 German, ...), so that the plain pictures, which every
+language but Chinese sees, are the ones shot. Writes into BUILD/look/ (BUILD/look-N/ with
+--language N): shots/ with one PNG a moment, stage-NN.png (the card, mid-round, a success
 and a failure side by side), stages-AA-BB.png (six stages a sheet) and screens.png (every screen
 around the stages). Look at them beside each other: what is cut off, overlapping, unclear or out
 of style with its neighbours shows at once.
@@ -23,12 +26,24 @@ W, H = 320, 533
 PASSED, FAILED = 6, 7
 
 
+# The save key of the player's language, and the language the shots are taken in (None: the
+# game's own start, Chinese).
+LANGUAGE_KEY = "Save_Of_18"
+LANGUAGE = None
+
+
 class Game:
     """One playtest process on a fresh save, driven one command at a time."""
 
     def __init__(self, playtest, seed=1):
         self.proc = subprocess.Popen([playtest, "--seed", str(seed)], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+    def launch(self):
+        """Launches the game, then switches it to the chosen language before anything is shown."""
+        self("launch")
+        if LANGUAGE is not None:
+            self(f"set {LANGUAGE_KEY} int {LANGUAGE}")
 
     def __call__(self, line):
         self.proc.stdin.write(line + "\n")
@@ -80,7 +95,7 @@ def shoot_stage(playtest, stage, shots):
     name = lambda moment: os.path.join(shots, f"stage-{stage:02d}-{moment}.png")
     game = Game(playtest, seed=stage)
     try:
-        game("launch")
+        game.launch()
         game(f"open stage {stage}")
         game("wait 3.2")
         game(f"shot {name('1-card')}")
@@ -94,7 +109,7 @@ def shoot_stage(playtest, stage, shots):
         game.close()
     game = Game(playtest, seed=stage)
     try:
-        game("launch")
+        game.launch()
         game(f"open stage {stage}")
         game("begin")
         screen, state = stranger_taps(game, random.Random(stage))
@@ -122,7 +137,7 @@ def shoot_screens(playtest, shots):
     def session(*steps):
         game = Game(playtest)
         try:
-            game("launch")
+            game.launch()
             for step in steps:
                 if isinstance(step, tuple):  # (picture, ...): tap the first one showing
                     game.tap_picture(*step)
@@ -136,7 +151,10 @@ def shoot_screens(playtest, shots):
             game.close()
 
     tap = lambda place: f"tap {place[0]:.0f} {place[1]:.0f}"
-    session("wait 3", "shot 01-title", tap(TITLE_PLAY), "wait 1", "shot 02-mode",
+    # The title screen was made in Chinese at launch; in another language it is shot again after
+    # a way home through the settings, as a player who switched language sees it.
+    home_again = [] if LANGUAGE is None else [tap(TITLE_SETTINGS), "wait 1", ("setting_home.png",), "wait 1.5"]
+    session("wait 3", *home_again, "shot 01-title", tap(TITLE_PLAY), "wait 1", "shot 02-mode",
             ("select_button03.png",), "wait 1", "shot 03-pack",
             ("select_button05.png",), "shot 04-loading", "wait 2", "shot 05-stage-select")
     session("wait 3", tap(TITLE_SETTINGS), "wait 1", "shot 06-settings")
@@ -185,12 +203,15 @@ def main():
     parser.add_argument("--stages", default="1-50", help="a stage or a range, such as 41 or 1-24")
     parser.add_argument("--no-screens", action="store_true")
     parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--language", type=int, help="the language number to play in (0 English, 4 German)")
     args = parser.parse_args()
+    global LANGUAGE
+    LANGUAGE = args.language
     playtest = os.path.join(args.build, "playtest")
     global CAPTION_FONT
     face = os.path.join(args.build, "package", "fonts", "WenQuanYiMicroHei.ttc")
     CAPTION_FONT = face if os.path.exists(face) else None
-    out = os.path.join(args.build, "look")
+    out = os.path.join(args.build, "look" if LANGUAGE is None else f"look-{LANGUAGE}")
     shots = os.path.join(out, "shots")
     os.makedirs(shots, exist_ok=True)
     moments = ["1-card", "2-mid", "3-success", "4-failure"]
