@@ -32,6 +32,14 @@ void writeSample(KeyValueStore& store) {
     store.setString("title", "中文");
 }
 
+// A save file that holds the sample, flushed and closed.
+void saveSample(const std::string& path) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path).ok);
+    writeSample(store);
+    ASSERT_TRUE(store.flush());
+}
+
 void expectSample(const KeyValueStore& store) {
     EXPECT_TRUE(store.getBool("sound"));
     EXPECT_EQ(store.getInt("coins"), -2147483647 - 1);
@@ -196,12 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, KeyValueStoreWriteFailure,
 TEST(KeyValueStore, TheValueAlreadyHeldIsNotWrittenAgain) {
     test::TempDir dir;
     const std::string path = dir / "save.db";
-    {
-        KeyValueStore store;
-        ASSERT_TRUE(store.open(path).ok);
-        writeSample(store);
-        ASSERT_TRUE(store.flush());
-    }
+    saveSample(path);
     KeyValueStore store;
     ASSERT_TRUE(store.open(path, {.readOnly = true}).ok);
     writeSample(store);
@@ -220,12 +223,7 @@ TEST(KeyValueStore, TheValueAlreadyHeldIsNotWrittenAgain) {
 TEST(KeyValueStore, AKeyWrittenBackToWhatTheFileHoldsOwesNoWrite) {
     test::TempDir dir;
     const std::string path = dir / "save.db";
-    {
-        KeyValueStore store;
-        ASSERT_TRUE(store.open(path).ok);
-        writeSample(store);
-        ASSERT_TRUE(store.flush());
-    }
+    saveSample(path);
     struct Case {
         const char* what;
         std::function<void(KeyValueStore&)> writes;
