@@ -3,7 +3,8 @@
 the processor time of its steps (wall time stretches with whatever else the machine runs): the 99th percentile of all of them (banner, card, rounds, result), the worst of a live
 round (demonstration to the last verdict), the worst of all, and how fast the play ran against
 real time. The step figures come from a play that decodes every picture as the game does
-(--decode-pictures); the speed from a second, plain play, as the robustness runs play. Prints "name value" lines, the worst stage of each figure named after it, and writes
+(--decode-pictures); the speed from a second, plain play, as the robustness runs play, less the
+time a third run takes to start, launch and open the stage without playing. Prints "name value" lines, the worst stage of each figure named after it, and writes
 the table of every stage to --table.
 
 Usage: stage_steps.py --playtest build/playtest --players tools/playtest/players [--table FILE]
@@ -18,8 +19,8 @@ import subprocess
 import time
 
 
-def run(playtest, stage, options):
-    commands = f"launch\nopen stage {stage}\nstats\nplay expert\nstats\n"
+def run(playtest, stage, options, player="expert"):
+    commands = f"launch\nopen stage {stage}\nstats\n" + (f"play {player}\n" if player else "") + "stats\n"
     started = time.monotonic()
     done = subprocess.run([playtest, *options], input=commands, capture_output=True, text=True, check=False)
     took = time.monotonic() - started
@@ -30,8 +31,11 @@ def run(playtest, stage, options):
 def play(playtest, stage):
     outcome, stats, _ = run(playtest, stage, ["--decode-pictures"])
     plain, _, took = run(playtest, stage, [])
+    # The process's start, launch and the stage's opening, timed on their own, are not the play's.
+    _, _, opening = run(playtest, stage, [], player=None)
+    played = max(took - opening, 1e-3)
     return {"stage": stage, "outcome": outcome.get("outcome", "?"), "seconds": outcome.get("seconds", 0),
-            "speed": plain.get("seconds", 0) / took if took > 0 else 0,
+            "speed": plain.get("seconds", 0) / played,
             "p99": stats.get("p99_step_cpu_ms", 0), "live": stats.get("worst_live_step_cpu_ms", 0),
             "worst": stats.get("worst_step_cpu_ms", 0), "live_wall": stats.get("worst_live_step_ms", 0),
             "load_wait": stats.get("load_wait_ms", 0)}
