@@ -45,7 +45,7 @@ Script::Rule fish(Fishing how) {
     };
     auto state = std::make_shared<State>();
     return [how, state](const Screen& seen, double now, Script& script) {
-        if (seen.stageState != 5 || fishShown(seen)) {
+        if (seen.stageState != GAME_STATUS_PLAYING || fishShown(seen)) {
             if (state->leaning) arrowKey(script, false, now);
             state->leaning = state->planned = state->roundOpen = false;
             return;
@@ -181,7 +181,7 @@ TEST(Stage06Retry, StartsTheTwelveRoundsAfresh) {
         const bool shown = fishShown(seen);
         if (shown && !*fishSeen) ++*catches;
         *fishSeen = shown;
-        if (!*retried && *catches == 3 && seen.stageState == 5 && !shown) {
+        if (!*retried && *catches == 3 && seen.stageState == GAME_STATUS_PLAYING && !shown) {
             *retried = true;
             *catches = 0;
             self.hands().tap(3, {310, 506}, now, kStep);

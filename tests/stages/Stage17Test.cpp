@@ -63,7 +63,7 @@ Script::Rule answerFractions(int stepsLater, unsigned wrongOnes, std::shared_ptr
     if (!record) record = std::make_shared<Seen>();
     return [=](const Screen& seen, double now, Script& script) {
         State& s = *state;
-        if (seen.stageState != 5) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             s.armed = true;
             s.wait = -1;
             return;

@@ -30,7 +30,7 @@ Script::Rule slapAndPress(int slaps, bool pressDone) {
     auto shoutSeen = std::make_shared<bool>(false);
     auto planned = std::make_shared<bool>(false);
     return [=](const Screen& seen, double now, Script& script) {
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         if (seen.find(kShout)) {
             *shoutSeen = true;
             return;

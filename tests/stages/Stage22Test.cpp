@@ -39,7 +39,7 @@ Script::Rule cliffRun(float stopGap, Release release) {
     };
     auto state = std::make_shared<State>();
     return [=](const Screen& seen, double now, Script& script) {
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         std::string round, gauge, angle;
         for (const SeenNode& node : seen.nodes) {
             if (node.text.rfind("回合", 0) == 0) round = node.text;

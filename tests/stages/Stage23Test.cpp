@@ -32,7 +32,7 @@ Script::Rule pushOneWay(bool right, const std::shared_ptr<Seen>& seen, Pause pau
     auto resumed = std::make_shared<bool>(false);
     return [=](const Screen& screen, double now, Script& script) {
         const SeenNode* head = screen.find("23_boyhead.png");
-        if (!head || screen.stageState != 5) return;
+        if (!head || screen.stageState != GAME_STATUS_PLAYING) return;
         if (seen->playStart < 0) seen->playStart = screen.time;
         if (*pausedAt >= 0 && !*resumed) {
             const SeenNode* resume = screen.find("bt_resume.png");

@@ -99,7 +99,7 @@ class PauseTwice : public Player {
     void step(const Screen& seen, double now) override {
         const bool music = eng::AudioEngine::shared().isMusicPlaying();
         Player::step(seen, now);
-        if (resumes_ == 2 && seen.stageState == 6) heard_->afterEnd = music;
+        if (resumes_ == 2 && seen.stageState == GAME_STATUS_PASSED) heard_->afterEnd = music;
         if (now < busyUntil_) return;
         if (const SeenNode* resume = seen.find("bt_resume.png")) {
             if (pauses_ == 1) heard_->inPause = music;
@@ -107,9 +107,9 @@ class PauseTwice : public Player {
             resumes_ = pauses_;
             return;
         }
-        const bool show = seen.stageState == 5 && seen.find("24_watch.png") != nullptr;
+        const bool show = seen.stageState == GAME_STATUS_PLAYING && seen.find("24_watch.png") != nullptr;
         if (pauses_ == 1 && resumes_ == 1 && show) heard_->afterResume = music;
-        if ((pauses_ == 0 && show) || (pauses_ == 1 && seen.stageState == 6)) {
+        if ((pauses_ == 0 && show) || (pauses_ == 1 && seen.stageState == GAME_STATUS_PASSED)) {
             if (const SeenNode* pause = seen.find("stage_button01.png")) {
                 busyUntil_ = hands().tap(0, pause->center(), now) + 0.2;
                 ++pauses_;

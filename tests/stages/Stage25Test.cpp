@@ -67,7 +67,7 @@ Script::Rule swipeEachKid(int wrongKid) {
             watch->swiped = false;
             return;
         }
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         if (std::abs(kid->center().x - 160) > 0.5f) {  // through a door, or darting at the wrong one
             watch->darted = watch->swiped;
             return;
@@ -113,7 +113,7 @@ class SwipeAcrossAPause : public Player {
         Player::step(seen, now);
         const SeenNode* kid = frontKid(seen);
         if (!kid || now < busyUntil_) return;
-        if (phase_ == 0 && seen.stageState == 5 && kid->center().y < kQueueFront - 0.5f) {
+        if (phase_ == 0 && seen.stageState == GAME_STATUS_PLAYING && kid->center().y < kQueueFront - 0.5f) {
             hands().press(0, {160, 260}, now);
             busyUntil_ = hands().tap(1, seen.find("stage_button01.png")->center(), now + 2.0 / 60) + 0.2;
             phase_ = 1;

@@ -28,7 +28,7 @@ Script::Rule pluck(bool firstOffTheButton) {
     auto state = std::make_shared<State>(State{firstOffTheButton});
     return [state](const Screen& seen, double now, Script& script) {
         const SeenNode* button = movingButton(seen);
-        if (seen.stageState != 5 || !button || now < state->lastTap + 1.5 * kStep) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || !button || now < state->lastTap + 1.5 * kStep) return;
         const eng::Vec2 at{button->center().x, kButtonRowY};
         if (state->offFirst) {
             state->offFirst = false;

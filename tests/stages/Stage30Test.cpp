@@ -60,7 +60,7 @@ Script::Rule photograph(int carTaps, int turtleTaps, Aim aim) {
     auto state = std::make_shared<State>();
     return [=](const Screen& seen, double now, Script& script) {
         bool turtle = false;
-        const SeenNode* vehicle = seen.stageState == 5 ? vehicleOn(seen, turtle) : nullptr;
+        const SeenNode* vehicle = seen.stageState == GAME_STATUS_PLAYING ? vehicleOn(seen, turtle) : nullptr;
         if (!vehicle) {
             state->tracking = false;
             return;

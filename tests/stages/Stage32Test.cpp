@@ -57,9 +57,9 @@ Script::Rule answerAfter(int steps, const std::function<bool(int sum)>& wrongOn,
     return [=](const Screen& seen, double now, Script& script) {
         bool isTrue = false;
         const bool shown = readSum(seen, isTrue);
-        if (seen.stageState != 5) {
-            if (state->answered && seen.stageState == 4 && !shown) state->answered = false;
-            if (pokeEarly && seen.stageState == 4 && script.hands().fingerFreeAt(1) <= now)
+        if (seen.stageState != GAME_STATUS_PLAYING) {
+            if (state->answered && seen.stageState == GAME_STATUS_READY && !shown) state->answered = false;
+            if (pokeEarly && seen.stageState == GAME_STATUS_READY && script.hands().fingerFreeAt(1) <= now)
                 script.hands().tap(1, {kWrongX, kButtonRowY}, now, 1.0 / 60);
             return;
         }

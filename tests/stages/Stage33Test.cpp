@@ -12,8 +12,6 @@ namespace {
 
 using namespace stagetest;
 
-constexpr int kStateWaiting = 4;
-
 // The lane whose bells rock, or -1.
 int ringingLane(const Screen& seen) {
     for (const SeenNode* bells : seen.findAll("stage33_clock02.png"))
@@ -38,7 +36,7 @@ Script::Rule smashClocks(int offset = 0, int earlyRounds = 0) {
     };
     auto state = std::make_shared<State>();
     return [=](const Screen& seen, double now, Script& script) {
-        if (seen.stageState == kStateWaiting && seen.find("stage33_clock01.png")) {
+        if (seen.stageState == GAME_STATUS_READY && seen.find("stage33_clock01.png")) {
             if (!state->waiting) {
                 state->waiting = true;
                 ++state->rounds;
@@ -52,7 +50,7 @@ Script::Rule smashClocks(int offset = 0, int earlyRounds = 0) {
             return;
         }
         state->waiting = false;
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         if (state->lane < 0) {
             const int ringing = ringingLane(seen);
             if (ringing < 0) return;

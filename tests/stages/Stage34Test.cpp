@@ -36,9 +36,9 @@ Script::Rule pressTopMask(double wait, int wrongAt) {
     auto state = std::make_shared<Presses>();
     return [=](const Screen& seen, double now, Script& script) {
         // Between rounds (state 4), or after a wrong press (state 7, when scripts are not asked).
-        if (seen.stageState != 5 || now - state->lastLook > 0.05) state->pressedFor = -1;
+        if (seen.stageState != GAME_STATUS_PLAYING || now - state->lastLook > 0.05) state->pressedFor = -1;
         state->lastLook = now;
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         int top = -1, count = 0;
         for (const SeenNode& node : seen.nodes)
             for (int lane = 0; lane < 3; ++lane)

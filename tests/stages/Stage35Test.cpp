@@ -48,7 +48,7 @@ enum class Way { InTime, TooSoon, TooLate, PauseInTheCharge };
 Script::Rule holdAndRelease(int odd, Way way) {
     auto hold = std::make_shared<Hold>();
     return [=](const Screen& seen, double now, Script& script) {
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         if (!hold->holding) {
             if (!seen.find("stage35_prompt.png") || script.hands().fingerFreeAt(1) > now ||
                 script.hands().fingerFreeAt(2) > now || seen.find("pause_bg.jpeg"))
@@ -117,19 +117,20 @@ class OffThePath : public Player {
         if (now < busyUntil_) return;
         if (const SeenNode* resume = seen.find("bt_resume.png")) {
             busyUntil_ = hands().tap(2, resume->center(), now) + 0.1;
-        } else if (trial_ == Trial::RetryAfterTooSoon && seen.stageState == 7 && !retried_) {
+        } else if (trial_ == Trial::RetryAfterTooSoon && seen.stageState == GAME_STATUS_FAILED && !retried_) {
             if (const SeenNode* retry = seen.find("stage_button02.png")) {
                 busyUntil_ = hands().tap(2, retry->center(), now) + 0.1;
                 retried_ = true;
             }
-        } else if (retried_ && seen.stageState == 3 && !holding_ && hands().fingerFreeAt(1) <= now) {
+        } else if (retried_ && seen.stageState == GAME_STATUS_COUNT_IN && !holding_ &&
+                   hands().fingerFreeAt(1) <= now) {
             press(now);  // held through the count-in of the new try: counts from its first round
         }
     }
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != 5 || now < busyUntil_ || seen.find("pause_bg.jpeg")) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || now < busyUntil_ || seen.find("pause_bg.jpeg")) return;
         if (!holding_) {
             if (!seen.find("stage35_prompt.png") || hands().fingerFreeAt(1) > now ||
                 hands().fingerFreeAt(2) > now)

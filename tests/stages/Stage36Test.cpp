@@ -42,7 +42,7 @@ Script::Rule cut(Cutting how) {
             script.hands().tap(1, resume->center(), now, 0.5 * kStep);
             return;
         }
-        if (seen.stageState == 5 && red == 0 && !green) {
+        if (seen.stageState == GAME_STATUS_PLAYING && red == 0 && !green) {
             if (state->cutThisRound) state->first = false;
             state->cutThisRound = false;
             if (state->first && how.pauseFirst && !state->paused) {
@@ -56,7 +56,7 @@ Script::Rule cut(Cutting how) {
             }
             return;
         }
-        if (seen.stageState != 5 || state->cutThisRound) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || state->cutThisRound) return;
         const bool early =
             how.earlyAtRed > 0 && red >= how.earlyAtRed && (how.earlyEveryRound || state->first);
         if (early || (green && (how.earlyAtRed == 0 || !(how.earlyEveryRound || state->first)))) {

@@ -47,7 +47,8 @@ Script::Rule drum(Drum d) {
     auto step = std::make_shared<int>(0);
     return [d, step](const Screen& seen, double now, Script& script) {
         const int open = openColumn(seen);
-        if (seen.stageState != 5 || open < 0 || (d.lastSecond && !belowOneSecond(seen))) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || open < 0 || (d.lastSecond && !belowOneSecond(seen)))
+            return;
         const int n = (*step)++;
         if (n % d.every) return;
         const int lane = d.covered ? (open + 1) % 3 : open;

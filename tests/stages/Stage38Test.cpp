@@ -48,8 +48,8 @@ Script::Rule eachWave(const Act& act) {
         // Scripts are not asked while a wrong tap's verdict shows (state 7): a gap is a new wave too.
         const bool gap = now - state->lastCall > 0.05;
         state->lastCall = now;
-        if (seen.stageState != 5 || gap) state->inWave = false;
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || gap) state->inWave = false;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         if (!state->inWave) {
             state->inWave = true;
             state->step = 0;

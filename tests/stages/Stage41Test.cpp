@@ -23,7 +23,7 @@ Script::Rule steerAndFire(float below, bool fireAtOnce = false) {
     return [=](const Screen& seen, double now, Script& script) {
         const SeenNode* face = seen.find("stage41_face01.png");
         const SeenNode* crosshair = seen.find("stage41_target.png");
-        if (!face || !crosshair || seen.stageState != 5) return;
+        if (!face || !crosshair || seen.stageState != GAME_STATUS_PLAYING) return;
         const eng::Vec2 at = face->center();
         if (at.y < 0) return;
         const bool atStart =

@@ -44,7 +44,7 @@ Script::Rule swapStrips(Swapping how) {
     };
     auto state = std::make_shared<State>();
     return [how, state](const Screen& seen, double now, Script& script) {
-        if (seen.stageState != 5) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             state->seenSolved = false;
             return;
         }

@@ -44,7 +44,7 @@ Script::Rule ringUp(Entry e) {
         }
         const bool still = man && std::abs(man->center().x - 0.525f * 190) < 0.5f;
         if (!still || entry > 0) *armed = true;  // a new man, or the entry reopened after a penalty
-        if (!still || seen.stageState != 5 || entry != 0 || price <= 0 || !*armed) return;
+        if (!still || seen.stageState != GAME_STATUS_PLAYING || entry != 0 || price <= 0 || !*armed) return;
         *armed = false;
         std::vector<int> keys = keysFor(price);
         if (e.oneTooMany) keys.push_back(2);

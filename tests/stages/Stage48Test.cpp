@@ -45,7 +45,7 @@ Script::Rule playRounds(const std::vector<Move>& moves, int pauseInRound = -1) {
             }
             return;
         }
-        if (seen.find("stage35_prompt.png") || seen.stageState == 4) {
+        if (seen.find("stage35_prompt.png") || seen.stageState == GAME_STATUS_READY) {
             if (state->acted) {  // a new round after a dodge
                 ++state->round;
                 state->acted = false;
@@ -58,7 +58,7 @@ Script::Rule playRounds(const std::vector<Move>& moves, int pauseInRound = -1) {
                     hands.press(side, {fingerX[side], kButtonRowY}, now);
             return;
         }
-        if (seen.stageState != 5 || state->acted) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || state->acted) return;
         const Move move =
             state->round < int(moves.size()) ? moves[std::size_t(state->round)] : Move{Move::Hold};
         const SeenNode* raised = seen.find("stage48_ruler02.png");

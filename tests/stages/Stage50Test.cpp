@@ -45,7 +45,7 @@ Script::Rule blow(LetGo letGo) {
     return [=](const Screen& seen, double now, Script& script) {
         Hands& hands = script.hands();
         const SeenNode* bubble = seen.find("stage50_ball01.png");
-        if (seen.stageState != 5 || !bubble) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || !bubble) return;
         const bool atRest = bubble->box.size.width < 60 && seen.find("stage50_boy01.png");
         if (!state->holding) {
             if (atRest && !hands.isHeld(0)) {

@@ -124,8 +124,8 @@ Script::Rule answerEquations(bool wrongOnLeft) {
 Script::Rule answerFaces(bool wrongOnThrees, bool wrongOnSixes) {
     auto armed = std::make_shared<bool>(true);
     return [armed, wrongOnThrees, wrongOnSixes](const Screen& seen, double now, Script& script) {
-        if (seen.stageState == 4) *armed = true;
-        if (seen.stageState != 5 || !*armed) return;
+        if (seen.stageState == GAME_STATUS_READY) *armed = true;
+        if (seen.stageState != GAME_STATUS_PLAYING || !*armed) return;
         const auto smiles = seen.findAll("stage40_face01.png").size();
         const auto frowns = seen.findAll("stage40_face02.png").size();
         if (smiles + frowns == 0) return;
@@ -153,7 +153,7 @@ Script::Rule photograph(int perGirl, int finalLeft, bool robotsToo, bool oneRobo
         const SeenNode* right = seen.find("02_drapes_right.png");
         const bool open =
             left && right && left->box.origin.x + left->box.size.width <= 0 && right->box.origin.x >= 320;
-        if (!open || seen.stageState != 5) {
+        if (!open || seen.stageState != GAME_STATUS_PLAYING) {
             if (round->taps != std::array<int, 3>{} || round->robotDone) ++*rounds;
             *round = {};
             return;
@@ -208,7 +208,8 @@ Script::Rule fillCones(double lastAfter, int extra, bool leftOnly) {
             if (node.picture.rfind("03_ice", 0) == 0) ++scoops;
         }
         if (scoops > 0) state->sawScoops = true;
-        if (seen.stageState != 5 || ringCount == 0 || scoops > 0 || (state->planned && !state->sawScoops))
+        if (seen.stageState != GAME_STATUS_PLAYING || ringCount == 0 || scoops > 0 ||
+            (state->planned && !state->sawScoops))
             return;
         state->planned = true;
         state->sawScoops = false;
@@ -226,7 +227,7 @@ Script::Rule fillCones(double lastAfter, int extra, bool leftOnly) {
 Script::Rule slapEachRunner() {
     auto done = std::make_shared<std::array<bool, 3>>();
     return [done](const Screen& seen, double now, Script& script) {
-        if (seen.stageState != 5) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             *done = {};
             return;
         }
@@ -244,7 +245,7 @@ Script::Rule slapEachRunner() {
 // on an open column is a wrong one.
 Script::Rule slapTooEarly() {
     return [](const Screen& seen, double now, Script& script) {
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         for (const char* pose : {"stage27_run01.png", "stage27_run02.png", "stage27_start01.png"})
             for (const SeenNode* roach : seen.findAll(pose))
                 if (roach->center().y >= 118) return;
@@ -286,7 +287,7 @@ Script::Rule pullAt(PullAt when) {
         const SeenNode* pointer = seen.find("15_strength06.png");
         const SeenNode* zone = seen.find("15_strength03.png");
         const SeenNode* bar = seen.find("15_strength01.png");
-        if (!seen.find("15_button.png") || seen.stageState != 5) {
+        if (!seen.find("15_button.png") || seen.stageState != GAME_STATUS_PLAYING) {
             *pressed = false;  // the button hides from the press until the next pull
             return;
         }
@@ -319,7 +320,7 @@ Script::Rule pickColumn(bool missFirst, bool lowestOnly) {
     auto state = std::make_shared<int>(0);  // 0 rolling, 1 missed, 2 answered
     return [state, missFirst, lowestOnly](const Screen& seen, double now, Script& script) {
         const auto totals = columnTotals(seen);
-        if (!totals || seen.stageState != 5) {
+        if (!totals || seen.stageState != GAME_STATUS_PLAYING) {
             *state = 0;
             return;
         }
@@ -343,7 +344,7 @@ Script::Rule tapRunners(bool wrongLane) {
     auto tapped = std::make_shared<std::array<bool, 3>>();
     return [tapped, wrongLane](const Screen& seen, double now, Script& script) {
         const auto hands = seen.findAll("11_hand.png");
-        if (hands.size() != 2 || seen.stageState != 5) return;
+        if (hands.size() != 2 || seen.stageState != GAME_STATUS_PLAYING) return;
         const float slit = std::abs(hands[0]->center().x - hands[1]->center().x) - hands[0]->box.size.width;
         if (slit < 1) *tapped = {};  // closed: the next round
         if (slit < 1 || slit > 70) return;
@@ -386,7 +387,7 @@ Script::Rule hopTheRafts(double gap, bool wrongFirst, double wait) {
                     << "boy in column " << column << " at " << seen.time;
             }
         }
-        if (*planned || seen.stageState != 5) return;
+        if (*planned || seen.stageState != GAME_STATUS_PLAYING) return;
         const SeenNode* boy = seen.find("18_hold.png");
         if (!boy) return;
         std::vector<const SeenNode*> rafts;
@@ -438,7 +439,7 @@ Script::Rule countPassengers(Count how) {
             *answered = false;
             return;
         }
-        if (*answered || seen.stageState != 5) return;
+        if (*answered || seen.stageState != GAME_STATUS_PLAYING) return;
         *answered = true;
         if (how == Count::MissLast && ++*rounds == 9) return;
         std::array<int, 3> taps = passengersOnBoard(seen);
@@ -461,7 +462,7 @@ Script::Rule countPassengers(Count how) {
 // the digits show (state 5); the blank is hidden and underlined.
 std::optional<std::array<int, 2>> openSum(const Screen& seen) {
     const SeenNode* line = seen.find("13_line.png");
-    if (seen.stageState != 5 || !line) return std::nullopt;
+    if (seen.stageState != GAME_STATUS_PLAYING || !line) return std::nullopt;
     std::array<int, 3> board{-1, -1, -1}, buttons{-1, -1, -1};
     for (const SeenNode& node : seen.nodes) {
         if (node.text.size() != 1 || node.text[0] < '0' || node.text[0] > '9') continue;
@@ -705,8 +706,8 @@ enum class WheelTaps { Exact, OneTooMany, WrongLane, TwoLanes };
 Script::Rule tapTheWheels(WheelTaps how) {
     auto read = std::make_shared<bool>(false);
     return [how, read](const Screen& seen, double now, Script& script) {
-        if (seen.stageState == 4) *read = false;
-        if (seen.stageState != 5 || *read) return;
+        if (seen.stageState == GAME_STATUS_READY) *read = false;
+        if (seen.stageState != GAME_STATUS_PLAYING || *read) return;
         const SeenNode* colours = seen.find("08_left.png");
         const SeenNode* numbers = seen.find("08_right.png");
         if (!colours || !numbers) return;
@@ -824,7 +825,7 @@ Script::Rule shootCups(int extra, double lateBy, bool firstRoundOnly) {
     return [=](const Screen& seen, double now, Script& script) {
         const int cups = int(seen.findAll("04_cup01.png").size());
         if (cups == 0) *planned = false;
-        if (cups == 0 || *planned || seen.stageState != 5) return;
+        if (cups == 0 || *planned || seen.stageState != GAME_STATUS_PLAYING) return;
         *planned = true;
         for (int i = 0; i < cups; ++i) script.hands().tap(0, {laneX(1), kButtonRowY}, tapTime(now, i), kStep);
         if (firstRoundOnly && ++*rounds > 1) return;
@@ -841,7 +842,7 @@ Script::Rule climbStairs(int pressesPerStair, int extra) {
         int stairs = 0;
         for (const SeenNode* stair : seen.findAll("05_stair.png")) stairs += stair->opacity > 0;
         // Every round has another number of stairs, so a new count is a new round.
-        if (seen.stageState != 5 || stairs == *plannedFor) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || stairs == *plannedFor) return;
         *plannedFor = stairs;
         int tap = 0;
         for (int step = 0; step < stairs + extra; ++step)

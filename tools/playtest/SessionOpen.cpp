@@ -26,9 +26,6 @@ json error(const std::string& why) {
 
 constexpr int kArcadeLives = 3;
 constexpr double kBeginLimitSeconds = 60;
-constexpr int kStateDemo = 2;
-constexpr int kStateCountIn = 3;
-constexpr int kStatePlaying = 5;
 
 // Which pack lists the stage: 0, 1, or -1 for the two stages in neither.
 int packOf(int stage) {
@@ -151,10 +148,11 @@ json Session::begin(const Words& w) {
     bool tappedCard = false, tappedDemo = false, countingIn = false;
     while (time() - start < kBeginLimitSeconds) {
         const Screen screen = captureScreen();
-        if (screen.stageState == kStatePlaying || (countingIn && screen.stageState != kStateCountIn))
+        if (screen.stageState == GAME_STATUS_PLAYING ||
+            (countingIn && screen.stageState != GAME_STATUS_COUNT_IN))
             return json::object();
         if (screen.stageNumber == 0) return error("no stage is being played");
-        countingIn = screen.stageState == kStateCountIn;
+        countingIn = screen.stageState == GAME_STATUS_COUNT_IN;
         if (!tappedCard) {
             if (const SeenNode* play = screen.find("title_btplay.png")) {
                 tappedCard = true;
@@ -162,7 +160,7 @@ json Session::begin(const Words& w) {
                 continue;
             }
         }
-        if (screen.stageState == kStateDemo && !tappedDemo) {
+        if (screen.stageState == GAME_STATUS_DEMO && !tappedDemo) {
             tappedDemo = true;
             run("tap 160 300");
             continue;

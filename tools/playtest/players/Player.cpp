@@ -19,9 +19,6 @@ constexpr const char* kCardPlayButton = "title_btplay.png";
 // Pictures of the control demonstrations; any tap ends one.
 constexpr const char* kDemoFrames[] = {"01-1.png", "01-2.png", "02-1.png", "02-2.png",
                                        "02-4.png", "02-5.png", "03-1.png", "03-2.png"};
-constexpr int kStateDemo = 2;
-constexpr int kStateReady = 4;
-constexpr int kStatePlaying = 5;
 constexpr int kNavigationFinger = 9;
 
 std::map<int, PlayerFactory>& strategies() {
@@ -124,7 +121,7 @@ bool Player::handleCard(const Screen& seen, double now) {
         busyUntil_ = hands_.tap(kNavigationFinger, play->center(), now + think(0.3)) + 0.3;
         return true;
     }
-    if (seen.stageState == kStateDemo) {
+    if (seen.stageState == GAME_STATUS_DEMO) {
         for (const char* frame : kDemoFrames)
             if (seen.find(frame)) {
                 busyUntil_ = hands_.tap(kNavigationFinger, {160, 300}, now + think(0.3)) + 0.3;
@@ -136,7 +133,7 @@ bool Player::handleCard(const Screen& seen, double now) {
 
 void Player::step(const Screen& seen, double now) {
     if (handleCard(seen, now)) return;
-    if (seen.stageState == kStatePlaying || seen.stageState == kStateReady)
+    if (seen.stageState == GAME_STATUS_PLAYING || seen.stageState == GAME_STATUS_READY)
         playRounds(seen, now);
     else
         waitBetween(seen, now);

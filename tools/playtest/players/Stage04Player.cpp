@@ -7,7 +7,6 @@ namespace playtest {
 namespace {
 
 constexpr const char* kCup = "04_cup01.png";
-constexpr int kStatePlaying = 5;
 constexpr float kButtonRowY = 40;
 constexpr float kThumbX[] = {320.0f / 6, 320.0f * 5 / 6};
 constexpr double kMostCups = 11;
@@ -19,7 +18,7 @@ class Stage04Player : public Player {
   protected:
     // A round begins each time the play goes on after a pause between rounds (or a count-in).
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != kStatePlaying) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             planned_ = false;
             return;
         }

@@ -7,7 +7,6 @@ namespace playtest {
 namespace {
 
 constexpr const char* kStair = "05_stair.png";
-constexpr int kStatePlaying = 5;
 constexpr float kButtonRowY = 40;
 constexpr float kThumbX[] = {80, 240};  // the middle of the left and the right big button
 constexpr double kMostStairs = 20;
@@ -20,7 +19,7 @@ class Stage05Player : public Player {
     // A round begins when the play goes on after a pause between rounds (or a count-in), or when
     // another staircase stands there.
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != kStatePlaying) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             plannedFor_ = -1;
             return;
         }

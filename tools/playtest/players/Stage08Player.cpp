@@ -12,8 +12,6 @@ namespace {
 constexpr const char* kColourWheel = "08_left.png";
 constexpr const char* kNumberWheel = "08_right.png";
 constexpr float kButtonRowY = 40;
-constexpr int kStateReady = 4;
-constexpr int kStatePlaying = 5;
 constexpr int kFinger = 0;
 // What the pointers show, by the wheels' turn in steps of 60 degrees clockwise: the colour wheel's
 // buttons (red 0, yellow 1, blue 2) ...
@@ -40,11 +38,11 @@ class Stage08Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState == kStateReady) {
+        if (seen.stageState == GAME_STATUS_READY) {
             read_ = false;  // the wheels spin again
             return;
         }
-        if (seen.stageState != kStatePlaying || read_) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || read_) return;
         const SeenNode* colours = seen.find(kColourWheel);
         const SeenNode* numbers = seen.find(kNumberWheel);
         if (!colours || !numbers) return;

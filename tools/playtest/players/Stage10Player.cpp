@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kRolling[] = {"10_dice_ad01.png", "10_dice_ad02.png", "10_dice_ad03.png",
                                     "10_dice_ad04.png", "10_dice_ad05.png"};
 constexpr float kButtonRowY = 40;
-constexpr int kStatePlaying = 5;
 
 class Stage10Player : public Player {
   public:
@@ -22,7 +21,7 @@ class Stage10Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         bool rolling = false;
         for (const char* picture : kRolling) rolling = rolling || seen.find(picture);
-        if (rolling || seen.stageState != kStatePlaying) {
+        if (rolling || seen.stageState != GAME_STATUS_PLAYING) {
             answered_ = false;  // a new roll: look again when it stops
             return;
         }

@@ -14,7 +14,6 @@ constexpr const char* kMembers[] = {"11_dad.png", "11_boy.png", "11_grandma.png"
 constexpr const char* kHand = "11_hand.png";
 constexpr float kButtonRowY = 40;
 constexpr float kWidestSlit = 70;  // points: hands further apart mean the round is over
-constexpr int kStatePlaying = 5;
 
 class Stage11Player : public Player {
   public:
@@ -23,7 +22,7 @@ class Stage11Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         const std::vector<const SeenNode*> pair = seen.findAll(kHand);
-        if (pair.size() != 2 || seen.stageState != kStatePlaying) return;
+        if (pair.size() != 2 || seen.stageState != GAME_STATUS_PLAYING) return;
         const SeenNode* left = pair[0]->center().x < pair[1]->center().x ? pair[0] : pair[1];
         const SeenNode* right = left == pair[0] ? pair[1] : pair[0];
         const float slitLeft = left->box.origin.x + left->box.size.width;

@@ -30,7 +30,7 @@ class Stage12Player : public Player {
             watchWindows(seen);
             return;
         }
-        if (answered_ || seen.stageState != 5) return;
+        if (answered_ || seen.stageState != GAME_STATUS_PLAYING) return;
         answered_ = true;
         std::array<int, 3> counts{};
         for (int kind : seen_)

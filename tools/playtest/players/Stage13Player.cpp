@@ -14,7 +14,6 @@ namespace {
 constexpr float kButtonRowY = 40;
 constexpr float kButtonTop = 90;           // digits below this are on the buttons
 constexpr float kBoardLineY = 0.6f * 533;  // the line's digits stand here
-constexpr int kStatePlaying = 5;
 constexpr double kSumDifficulty = 0.3;
 constexpr double kAddendDifficulty = 0.5;
 
@@ -31,7 +30,7 @@ class Stage13Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != kStatePlaying) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             answered_ = false;
             return;
         }

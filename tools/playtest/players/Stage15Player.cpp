@@ -27,7 +27,7 @@ class Stage15Player : public Player {
         const SeenNode* pointer = seen.find(kPointer);
         const SeenNode* zone = seen.find(kZone);
         const SeenNode* bar = seen.find(kBar);
-        if (!pointer || !zone || !bar || !seen.find(kButton) || seen.stageState != 5) {
+        if (!pointer || !zone || !bar || !seen.find(kButton) || seen.stageState != GAME_STATUS_PLAYING) {
             pull_ = {};
             return;
         }

@@ -38,7 +38,7 @@ class Stage16Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         const SeenNode* bone = seen.find(kBone);
         const SeenNode* dog = seen.find(kDog);
-        if (!bone || !dog || !seen.find(kMarker) || seen.stageState != 5) return;
+        if (!bone || !dog || !seen.find(kMarker) || seen.stageState != GAME_STATUS_PLAYING) return;
         history_.push_back({seen.time, -bone->rotation, dog->rotation});
         while (history_.size() > 2 && history_[1].time <= seen.time - kRateSpan) history_.pop_front();
         const Sight& then = history_.front();

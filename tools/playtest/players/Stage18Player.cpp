@@ -22,7 +22,7 @@ class Stage18Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != 5) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             plan_.clear();
             return;
         }

@@ -7,7 +7,6 @@ namespace playtest {
 namespace {
 
 constexpr const char* kShout = "19_beforegame.jpeg";
-constexpr int kStatePlaying = 5;
 constexpr int kSlaps = 37;  // painted on the board above him
 constexpr float kButtonRowY = 40;
 constexpr float kSlapX[] = {60, 100};  // two thumbs on the left big button
@@ -21,7 +20,7 @@ class Stage19Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != kStatePlaying) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             shoutSeen_ = planned_ = false;
             playingSince_ = -1;
             return;

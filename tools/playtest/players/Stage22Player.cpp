@@ -40,7 +40,7 @@ class Stage22Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         const std::string round = roundText(seen);
         if (round != round_) startRound(round);
         switch (phase_) {

@@ -26,7 +26,7 @@ class Stage23Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         const SeenNode* head = seen.find(kHead);
-        if (!head || seen.stageState != 5) return;
+        if (!head || seen.stageState != GAME_STATUS_PLAYING) return;
         history_.emplace_back(seen.time, head->rotation);
         while (history_.size() > 2 && history_[1].first <= seen.time - kRateSpan) history_.pop_front();
         const double span = seen.time - history_.front().first;

@@ -35,7 +35,7 @@ class Stage24Player : public Player {
             noteNumbers(seen);
             return;
         }
-        if (seen.stageState != 5 || planned_) {
+        if (seen.stageState != GAME_STATUS_PLAYING || planned_) {
             playingSince_ = -1;
             return;
         }

@@ -32,7 +32,7 @@ class Stage25Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         const SeenNode* front = frontKid(seen);
-        if (seen.stageState != 5 || !front) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || !front) return;
         const float y = front->center().y;
         if (y >= kQueueFront - 0.5f) {  // waiting at the front: the next walk is a new one
             swiped_ = false;

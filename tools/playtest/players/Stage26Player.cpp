@@ -14,7 +14,6 @@ namespace {
 constexpr eng::Vec2 kBar{160, 40};
 constexpr int kTicksPerSecond = 99;
 constexpr int kReadable = 128;  // opacity below which the numbers are too faint to read
-constexpr int kStatePlaying = 5;
 // How early the tap is aimed, in deviations of the player's timing.
 constexpr double kSafety = 2.5;
 
@@ -41,7 +40,7 @@ class Stage26Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != kStatePlaying) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             // Between rounds: the next round is a new count.
             tapped_ = false;
             zeroAt_.reset();

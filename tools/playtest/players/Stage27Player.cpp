@@ -13,7 +13,6 @@ constexpr const char* kPoses[] = {"stage27_start01.png", "stage27_run01.png", "s
 constexpr float kButtonRowY = 40;
 constexpr float kRestingCentreY = 113;  // a cockroach standing at the foot of its column
 constexpr float kMoved = 5;             // points up before it counts as running
-constexpr int kStatePlaying = 5;
 
 class Stage27Player : public Player {
   public:
@@ -21,7 +20,7 @@ class Stage27Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != kStatePlaying) {
+        if (seen.stageState != GAME_STATUS_PLAYING) {
             done_ = {};  // a new round brings three fresh cockroaches
             return;
         }

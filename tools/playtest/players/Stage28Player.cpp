@@ -22,7 +22,7 @@ class Stage28Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         const SeenNode* button = nullptr;
         for (const char* name : kButtons)
             if ((button = seen.find(name))) break;

@@ -7,7 +7,6 @@ namespace playtest {
 namespace {
 
 constexpr const char* kBells = "stage33_clock02.png";
-constexpr int kStateWaiting = 4;
 constexpr float kButtonRowY = 40;
 constexpr int kHits = 3;
 
@@ -17,11 +16,11 @@ class Stage33Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState == kStateWaiting) {
+        if (seen.stageState == GAME_STATUS_READY) {
             planned_ = false;
             return;
         }
-        if (planned_ || seen.stageState != 5) return;
+        if (planned_ || seen.stageState != GAME_STATUS_PLAYING) return;
         for (const SeenNode* bells : seen.findAll(kBells)) {
             if (bells->rotation == 0) continue;
             const int lane = laneOfX(bells->center().x);

@@ -19,9 +19,9 @@ class Stage34Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         // A new round, or one after a wrong press (state 7: the player is not asked then).
-        if (seen.stageState != 5 || now - lastLook_ > 0.05) pressedFor_ = -1;
+        if (seen.stageState != GAME_STATUS_PLAYING || now - lastLook_ > 0.05) pressedFor_ = -1;
         lastLook_ = now;
-        if (seen.stageState != 5 || now < busyUntil_) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || now < busyUntil_) return;
         // The top mask is the intact one drawn last, highest up and furthest right.
         int top = -1, count = 0;
         for (const SeenNode& node : seen.nodes)

@@ -19,7 +19,7 @@ class Stage35Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         if (!holding_) {
-            if (seen.stageState == 5 && seen.find("stage35_prompt.png") &&
+            if (seen.stageState == GAME_STATUS_PLAYING && seen.find("stage35_prompt.png") &&
                 hands().fingerFreeAt(kRight) <= now) {
                 hands().press(kLeft, kLeftSpot, now);
                 hands().press(kRight, kRightSpot, now);

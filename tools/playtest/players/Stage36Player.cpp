@@ -17,7 +17,7 @@ class Stage36Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         const SeenNode* green = seen.find(kGreen);
-        const bool lit = green && green->opacity == 255 && seen.stageState == 5;
+        const bool lit = green && green->opacity == 255 && seen.stageState == GAME_STATUS_PLAYING;
         if (!lit) {
             swiped_ = false;
             return;

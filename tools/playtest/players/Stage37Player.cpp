@@ -17,7 +17,7 @@ class Stage37Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != 5) return;
+        if (seen.stageState != GAME_STATUS_PLAYING) return;
         std::array<bool, 3> locked{};
         int locks = 0;
         for (const SeenNode* lock : seen.findAll(kLock)) {

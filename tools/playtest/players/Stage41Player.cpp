@@ -44,7 +44,7 @@ class Stage41Player : public Player {
     void playRounds(const Screen& seen, double now) override {
         playKeys(now);
         // Between rounds: the last one is over, thrown or timed out; the next face will need an up.
-        if (seen.stageState == 4) {
+        if (seen.stageState == GAME_STATUS_READY) {
             betweenRounds(now);
             return;
         }
@@ -52,7 +52,7 @@ class Stage41Player : public Player {
         for (const char* picture : kFaces)
             if (!face) face = seen.find(picture);
         const SeenNode* crosshair = seen.find(kCrosshair);
-        if (!face || !crosshair || seen.stageState != 5 || thrown_) return;
+        if (!face || !crosshair || seen.stageState != GAME_STATUS_PLAYING || thrown_) return;
         const eng::Vec2 at = face->center();
         const eng::Vec2 gap = crosshair->center() - at;
         const double bottom = 0.5 * face->box.size.height;
@@ -91,7 +91,7 @@ class Stage41Player : public Player {
 
     // A count-in means a new try: the keys are let go, and the up arrow held for the first face.
     void waitBetween(const Screen& seen, double now) override {
-        if (seen.stageState == 3) {
+        if (seen.stageState == GAME_STATUS_COUNT_IN) {
             round_ = -1;
             for (auto& queue : presses_) queue.clear();
             betweenRounds(now);

@@ -26,7 +26,7 @@ class Stage44Player : public Player {
 
   protected:
     void playRounds(const Screen& seen, double now) override {
-        if (seen.stageState != 5 || seen.time < settledAt_) return;
+        if (seen.stageState != GAME_STATUS_PLAYING || seen.time < settledAt_) return;
         // Which third of the picture stands in each column.
         std::array<int, 3> home{-1, -1, -1};
         for (const SeenNode& node : seen.nodes)

@@ -35,7 +35,7 @@ class Stage45Player : public Player {
             answered_ = false;  // he is walking in or out
             return;
         }
-        if (answered_ || seen.stageState != 5) return;
+        if (answered_ || seen.stageState != GAME_STATUS_PLAYING) return;
         // The price: the white number beside his tag (the till's entry is green).
         int price = -1, entered = 0;
         for (const SeenNode& node : seen.nodes) {

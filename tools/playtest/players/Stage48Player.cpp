@@ -30,7 +30,7 @@ class Stage48Player : public Player {
         }
         if (raised) return;
         // A round waits for both hands (the prompt rises); a new strike can come after it.
-        if (seen.find(kPrompt) || seen.stageState == 4) {
+        if (seen.find(kPrompt) || seen.stageState == GAME_STATUS_READY) {
             dodged_ = false;
             holdBoth(now);
         }
@@ -38,7 +38,7 @@ class Stage48Player : public Player {
 
     // Holds both buttons from the count-in on, so that the first round starts at once.
     void waitBetween(const Screen& seen, double now) override {
-        if (seen.stageState == 3) {
+        if (seen.stageState == GAME_STATUS_COUNT_IN) {
             dodged_ = false;
             holdBoth(now);
         }

@@ -40,7 +40,7 @@ class Stage50Player : public Player {
   protected:
     void playRounds(const Screen& seen, double now) override {
         const SeenNode* bubble = seen.find(kBubble);
-        if (seen.stageState != 5 || !bubble) {
+        if (seen.stageState != GAME_STATUS_PLAYING || !bubble) {
             if (phase_ == Phase::LetGo) phase_ = Phase::Waiting;
             return;
         }
