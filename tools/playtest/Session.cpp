@@ -102,6 +102,8 @@ Session::Session(SessionOptions options)
     if (!start.ok) eng::logLine(eng::LogLevel::Error, "playtest", start.problem);
     if (!start.notice.empty()) eng::logLine(eng::LogLevel::Warning, "playtest", start.notice);
     eng::Director::shared().setFramePixels(640, 1066);
+    // The device lies level, whatever tilt an earlier session of this process left held.
+    eng::Director::shared().input().setAcceleration(0, 0, -1);
     // Most runs take no picture: sizes are all the game reads, until a shot draws.
     eng::TextureCache::shared().setDecodeOnDemand(!options_.decodePictures);
     addCommands();
@@ -302,7 +304,7 @@ json Session::play(const Words& w) {
     return playWith(std::move(player), until);
 }
 
-json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilState) {
+json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilState, bool liftFingers) {
     const double start = time();
     std::deque<Screen> history;
     std::set<std::string> looping;  // effects left looping once a play had ended
@@ -311,8 +313,10 @@ json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilS
         const Screen& now = history.back();
         for (const std::string& file : loopingOffPlay(now.screen)) looping.insert(file);
         if (untilState && now.stageState == *untilState && isPlayScreen(now.screen)) {
-            eng::Director::shared().input().cancelAllTouches();
-            steps(1);
+            if (liftFingers) {
+                eng::Director::shared().input().cancelAllTouches();
+                steps(1);
+            }
             return {{"outcome", "reached"}, {"seconds", std::round((time() - start) * 10) / 10}};
         }
         if (history.size() > 1) logChange(history[history.size() - 2], now);

@@ -36,8 +36,11 @@ class Session {
     // Runs one command line; malformed or ill-timed commands answer {"error": ...} and change nothing.
     nlohmann::json run(const std::string& line);
 
-    // Plays with a player of the caller's making (tests' scripted players), as `play` does.
-    nlohmann::json playWith(std::unique_ptr<Player> player, std::optional<int> untilState = {});
+    // Plays with a player of the caller's making (tests' scripted players), as `play` does. With
+    // `liftFingers` false, a play stopped at `untilState` keeps the player's fingers down and runs no
+    // further step: a round that goes on only while it is held (stage 48) stays live.
+    nlohmann::json playWith(std::unique_ptr<Player> player, std::optional<int> untilState = {},
+                            bool liftFingers = true);
 
     // Advances the game by whole steps on the virtual clock.
     void steps(int count);

@@ -99,6 +99,8 @@ void Stage12::initStage() {
         countLabels_[std::size_t(lane)] = label;
     }
     effects_.clear();
+    // The background shares the display's z and the bus drives along under it: keep the time in view.
+    if (scoreWord) reorderChild(scoreWord, 1);
     startTutorial();
 }
 

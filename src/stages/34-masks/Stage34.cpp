@@ -101,6 +101,7 @@ void Stage34::initStage() {
     baseMask_ = jiffy::makeSprite("stage34_mask_w01.png");
     baseMask_->setPosition(facePosition());
     addChild(baseMask_, 0);
+    if (scoreWord) reorderChild(scoreWord, 0);  // the woman's picture reaches under the time
     // No tutorial state: the state stays 0 under the instruction card, which is harmless.
 }
 

@@ -78,8 +78,6 @@ void Stage48::initStage() {
         half->setScaleX(widen);
         addChild(half, 0);
     }
-    // The points display shares the background's z: built after it, so that it is drawn on top.
-    setScoreMode(SCORE_MODE_POINTS);
     setIsTimerAutoStart(false);
 
     for (eng::Object* item : *colorButtons) static_cast<eng::Node*>(item)->setVisible(false);
@@ -106,6 +104,9 @@ void Stage48::initStage() {
     rattan_->setAnchorPoint({0.5f, 0.8f});
     rattan_->setPosition(0.5f * W, H);
     addChild(rattan_);
+    // The points display shares the z of the background and of the rattan hanging at the top: built
+    // after them, so that it is drawn on top.
+    setScoreMode(SCORE_MODE_POINTS);
     holdPrompt_ = jiffy::makeSprite(kPrompt);
     holdPrompt_->setAnchorPoint({0.5f, 0.2f});
     holdPrompt_->setPosition(0.5f * W, -0.8f * holdPrompt_->contentSize().height);
