@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "LivePlay.h"
 #include "Session.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "menus/ArcadeScene.h"
 #include "play/GameScene.h"
 #include "play/StageLayer.h"
 
@@ -80,6 +82,37 @@ TEST(LifeCycle, APlayPastItsCardComesBackUnderThePauseOverlayAndTheCardStaysAsIt
     session->run("foreground");
     EXPECT_TRUE(directorRuns());
     EXPECT_EQ(host->getPauseLayer(), overlay);  // the same overlay: the player resumes from it
+}
+
+// A play inside the arcade screen is that screen's child, not the scene's: going to the background
+// stops the director only, and coming back opens no overlay; the stage goes on as it was.
+TEST(LifeCycle, APlayInsideTheArcadeScreenIsNotPaused) {
+    const auto session = launched();
+    // A run whose first round has only stage 7's tile open (entry 2), so that the roulette picks it.
+    std::string results = "2,2,0,2,2,2";
+    for (int entry = 6; entry < 48; ++entry) results += ",0";
+    session->run("set Save_Of_16 int 0");
+    session->run("set Save_Of_1 text " + results);
+    session->run("set Save_Of_3 text 0,1,3,4,5");
+    eng::Director::shared().replaceScene(ArcadeScene::scene());
+    session->run("wait 5");  // banner, spin and pick
+    ASSERT_EQ(session->run("get Save_Of_13"), (nlohmann::json{{"value", 7}}));
+    ASSERT_EQ(session->run("begin"), nlohmann::json::object());
+    ASSERT_EQ(playHost(), nullptr);  // not among the scene's own layers
+    GameScene* host = stagetest::playHostOnScreen();
+    ASSERT_NE(host, nullptr);
+    const StageLayer* stage = host->getStage();
+    ASSERT_EQ(stage->gameStatus, GAME_STATUS_PLAYING);
+
+    session->run("background");
+    EXPECT_FALSE(directorRuns());
+    EXPECT_EQ(host->getPauseLayer(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+    session->run("foreground");
+    EXPECT_TRUE(directorRuns());
+    EXPECT_EQ(host->getPauseLayer(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+    EXPECT_EQ(stage->gameStatus, GAME_STATUS_PLAYING);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "LivePlay.h"
 #include "StageScript.h"
 
 namespace {
@@ -111,6 +112,34 @@ TEST(Stage33Card, TheBoySleepsUnderTheInstructionCard) {
     ASSERT_EQ(later["stage"].value("state", -1), 1);
     EXPECT_NE(shows(first, "stage33_boy01.png"), shows(later, "stage33_boy01.png"));
     EXPECT_NE(shows(first, "stage33_boy02.png"), shows(later, "stage33_boy02.png"));
+}
+
+// What turns while a clock rings: its own bells, and the minute hands of the two quiet clocks.
+std::vector<float> turningPartRotations(const Screen& seen) {
+    const int ringing = ringingLane(seen);
+    std::vector<float> rotations;
+    for (const SeenNode* bells : seen.findAll("stage33_clock02.png"))
+        if (laneOfX(bells->center().x) == ringing) rotations.push_back(bells->rotation);
+    for (const SeenNode* hand : seen.findAll("stage33_clock04.png"))
+        if (laneOfX(hand->center().x) != ringing) rotations.push_back(hand->rotation);
+    return rotations;
+}
+
+// The pause overlay holds the clocks' bells and hands (see PauseHoldTest); after resume they swing
+// and turn again.
+TEST(Stage33Pause, BellsAndHandsMoveAgainAfterResume) {
+    const auto session = openLivePlay(33, false);
+    ASSERT_EQ(playtest::stageOnScreen().state, GAME_STATUS_PLAYING);  // one clock rings
+    session->run("background");
+    session->run("foreground");
+    session->run("wait 1");
+    const std::vector<float> held = turningPartRotations(playtest::captureScreen());
+    ASSERT_EQ(held.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "bt_resume.png"));
+    session->run("wait 0.5");
+    const std::vector<float> later = turningPartRotations(playtest::captureScreen());
+    ASSERT_EQ(later.size(), held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) EXPECT_NE(later[i], held[i]) << "part " << i;
 }
 
 }  // namespace

@@ -38,6 +38,17 @@ int randomDraw() {
     return int(eng::Random::shared().next() & 0x7fffffff);
 }
 
+// Holds or lets go every node below `node`; the node itself is left as it is.
+void holdBelow(eng::Node* node, bool held) {
+    for (eng::Node* child : node->children()) {
+        if (held)
+            child->pauseSchedulerAndActions();
+        else
+            child->resumeSchedulerAndActions();
+        holdBelow(child, held);
+    }
+}
+
 eng::Animation* sleepAnimation() {
     std::vector<eng::Ref<eng::SpriteFrame>> frames;
     for (const char* picture : {"stage33_boy01.png", "stage33_boy02.png"})
@@ -318,12 +329,18 @@ void Stage33::goPassLater(float) {
 
 // --- pause
 
+// The base holds the stage's own children. The clocks' bells and hands and the mallet's sparks hang
+// below those, and would go on swinging, turning and fading under the pause overlay.
 void Stage33::pause() {
     StageLayer::pause();
+    for (AlarmClock* clock : clocks_) holdBelow(clock, true);
+    holdBelow(mallet_, true);
     SoundManager::stopAllEffects();
 }
 
 void Stage33::resume() {
+    for (AlarmClock* clock : clocks_) holdBelow(clock, false);
+    holdBelow(mallet_, false);
     StageLayer::resume();
     playSnore();
     for (AlarmClock* clock : clocks_) clock->resumeSfx();

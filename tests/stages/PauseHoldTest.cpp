@@ -1,0 +1,162 @@
+// Under the pause overlay a stage stands still: for as long as the overlay shows, none of the
+// stage's nodes changes its picture, box, rotation or opacity, however deep it hangs below the
+// stage; after resume the play goes on to its end.
+//
+// In stage mode the overlay comes with going to the background, and stays on coming back. A play
+// inside the arcade screen is not paused by the background at all (see LifeCycleTest), so in arcade
+// mode the overlay comes from the stage's pause button, as it does for the player.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LivePlay.h"
+#include "engine/scene/Sprite.h"
+#include "play/StageLayer.h"
+
+namespace {
+
+using namespace stagetest;
+
+// How one node of the stage looks, with enough of a name to find it by.
+struct NodeLook {
+    std::string name;  // class and picture or text
+    bool visible = true;
+    eng::Rect box;    // world box, design points
+    eng::Vec2 shift;  // the drawn picture's shake
+    float rotation = 0;
+    int opacity = 255;
+    eng::Rect part;  // the piece of its picture a sprite shows
+    eng::Sprite::CornerOffsets corners{};
+
+    bool operator==(const NodeLook&) const = default;
+};
+
+std::string describeNode(const eng::Node& node) {
+    std::string picture, text;
+    node.describe(picture, text);
+    std::string name = playtest::className(node);
+    if (!picture.empty()) name += " " + picture;
+    if (!text.empty()) name += " \"" + text + "\"";
+    return name;
+}
+
+// Every node below `root` and `root` itself, depth first, hidden ones included: they still run
+// their actions, and show again where those left them.
+void lookAtTree(const eng::Node& node, std::vector<NodeLook>& out) {
+    NodeLook look;
+    look.name = describeNode(node);
+    look.visible = node.isVisible();
+    look.box = node.worldBoundingBox();
+    look.shift = node.drawOffset();
+    look.rotation = node.rotation();
+    look.opacity = node.opacity();
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) {
+        look.part = sprite->textureRect();
+        look.corners = sprite->cornerOffsets();
+    }
+    out.push_back(look);
+    for (const eng::Node* child : node.children()) lookAtTree(*child, out);
+}
+
+std::vector<NodeLook> lookAtTree(const eng::Node& root) {
+    std::vector<NodeLook> out;
+    lookAtTree(root, out);
+    return out;
+}
+
+std::string boxText(const eng::Rect& box) {
+    std::ostringstream text;
+    text << "[" << box.minX() << ", " << box.minY() << ", " << box.size.width << ", " << box.size.height
+         << "]";
+    return text.str();
+}
+
+// The nodes that changed between two looks, one line each (at most a few).
+std::string changes(const std::vector<NodeLook>& before, const std::vector<NodeLook>& after) {
+    if (before.size() != after.size())
+        return "the stage has " + std::to_string(before.size()) + " nodes, then " +
+               std::to_string(after.size());
+    std::string lines;
+    int shown = 0;
+    for (std::size_t i = 0; i < before.size() && shown < 5; ++i) {
+        const NodeLook &a = before[i], &b = after[i];
+        if (a == b) continue;
+        ++shown;
+        lines += "\n  " + a.name;
+        if (a.name != b.name) lines += " -> " + b.name;
+        if (a.visible != b.visible) lines += b.visible ? " shows" : " hides";
+        if (a.box != b.box || a.shift != b.shift) lines += " box " + boxText(a.box) + " -> " + boxText(b.box);
+        if (a.rotation != b.rotation)
+            lines += " rotation " + std::to_string(a.rotation) + " -> " + std::to_string(b.rotation);
+        if (a.opacity != b.opacity)
+            lines += " opacity " + std::to_string(a.opacity) + " -> " + std::to_string(b.opacity);
+        if (a.part != b.part || a.corners != b.corners) lines += " drawn otherwise";
+    }
+    return lines;
+}
+
+struct PauseCase {
+    int stage;
+    bool arcade;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* out) {
+    *out << "stage " << c.stage << (c.arcade ? " in arcade mode" : " in stage mode");
+}
+
+class PauseHold : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(PauseHold, StandsStillUnderTheOverlayAndPlaysOnAfterResume) {
+    const auto [stage, arcade] = GetParam();
+    const auto session = openLivePlay(stage, arcade);
+    GameScene* host = playHostOnScreen();
+    ASSERT_NE(host, nullptr);
+    const StageLayer* layer = host->getStage();
+    ASSERT_NE(layer, nullptr);
+    const int state = layer->gameStatus;
+    ASSERT_TRUE(state == GAME_STATUS_READY || state == GAME_STATUS_PLAYING) << "state " << state;
+
+    if (arcade) {
+        ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "stage_button01.png"));
+    } else {
+        session->run("background");
+        session->run("foreground");
+    }
+    ASSERT_NE(host->getPauseLayer(), nullptr) << "no pause overlay";
+
+    const std::vector<NodeLook> paused = lookAtTree(*layer);
+    session->run("wait 1");
+    ASSERT_NE(host->getPauseLayer(), nullptr) << "the overlay went";
+    EXPECT_EQ(layer->gameStatus, state);
+    const std::vector<NodeLook> later = lookAtTree(*layer);
+    EXPECT_TRUE(paused == later) << "moved under the pause overlay:" << changes(paused, later);
+
+    ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "bt_resume.png"));
+    EXPECT_EQ(host->getPauseLayer(), nullptr) << "resume leaves the overlay up";
+    // Taking over in the middle of a round, the expert loses some plays it would win from the
+    // start, paused or not (stages 31, 40 and 41 in stage mode): the play ending either way is
+    // what counts here.
+    const nlohmann::json outcome = session->run("play expert");
+    const std::string how = outcome.value("outcome", "");
+    EXPECT_TRUE(how == "result" || how == "failed") << outcome.dump();
+}
+
+std::vector<PauseCase> allStagesBothModes() {
+    std::vector<PauseCase> cases;
+    for (int stage = 1; stage <= 50; ++stage)
+        for (bool arcade : {false, true}) cases.push_back({stage, arcade});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStages, PauseHold, ::testing::ValuesIn(allStagesBothModes()),
+                         [](const ::testing::TestParamInfo<PauseCase>& row) {
+                             const std::string number = std::to_string(row.param.stage);
+                             return "Stage" + std::string(number.size() < 2 ? "0" : "") + number +
+                                    (row.param.arcade ? "Arcade" : "");
+                         });
+
+}  // namespace
