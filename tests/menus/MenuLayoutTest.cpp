@@ -5,6 +5,7 @@
 
 #include "core/DataManager.h"
 #include "core/Utility.h"
+#include "menus/ArcadeGameOver.h"
 #include "menus/ModeSelectLayer.h"
 #include "play/ScreenFixture.h"
 
@@ -30,6 +31,18 @@ class MenuLayoutTest : public screentest::ScreenTest {
     static std::string describe(const eng::Rect& r) {
         return fmt::format("x {:.1f} to {:.1f}, y {:.1f} to {:.1f}", r.minX(), r.maxX(), r.minY(), r.maxY());
     }
+    // A run of all 48 plays, each with this grade, that lost its last life: the game-over screen is due.
+    static void lostRun(int grade) {
+        std::string results, cleared;
+        for (int e = 0; e < 48; ++e) {
+            results += fmt::format("{}{}", e ? "," : "", grade);
+            cleared += fmt::format("{}{}", e ? "," : "", e);
+        }
+        DataManager::setBoolForKey(SAVE_KEY_ARCADE_OVER, true);
+        DataManager::setStringForKey(SAVE_KEY_ARCADE_RESULTS_COPY, results);
+        DataManager::setStringForKey(SAVE_KEY_ARCADE_CLEARED_COPY, cleared);
+    }
+
     // The eight tables: English, Chinese, French, Italian, German, Russian, Korean, Japanese.
     const std::vector<int> languages{0, 1, 2, 3, 4, 6, 7, 8};
 };
@@ -52,6 +65,26 @@ TEST_F(MenuLayoutTest, TheBestRunStaysInsideItsSlotOnTheArcadeButton) {
                     text.minY() >= slot.minY() && text.maxY() <= slot.maxY())
             << "language " << language << ": \"" << Utility::getLabelNodeString(best) << "\" at "
             << describe(text) << ", its slot " << describe(slot);
+    }
+}
+
+// The offer hangs from 0.6 of the panel's height onto the purple board (x 22 to 278, y 80 to 196 of
+// the 300 x 250 panel); every line stays on the board's face, clear of its 2.6-point ink border,
+// with 48 of 48 stages played.
+TEST_F(MenuLayoutTest, TheOfferStaysOnItsBoardWithRoomBelowTheTopBorder) {
+    lostRun(1);
+    for (const int language : languages) {
+        Utility::setCurrentLanguage(language);
+        scene->removeAllChildren(true);
+        ArcadeGameOver* over = ArcadeGameOver::create();
+        scene->addChild(over);
+        wait(0.3f);  // the panel has opened to its full size
+        const eng::Rect text = Utility::getBoundingBox(over->message());
+        const eng::Rect board = drawn(over->message()->parent(), 22, 80, 278, 196);
+        EXPECT_TRUE(text.minX() >= board.minX() + 4 && text.maxX() <= board.maxX() - 4 &&
+                    text.minY() >= board.minY() + 4 && text.maxY() <= board.maxY() - 6)
+            << "language " << language << ": \"" << Utility::getLabelNodeString(over->message()) << "\" at "
+            << describe(text) << ", the board " << describe(board);
     }
 }
 
