@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/Utility.h"
 #include "menus/ArcadeGameOver.h"
+#include "menus/MenuKit.h"
 #include "menus/ModeSelectLayer.h"
 #include "play/ScreenFixture.h"
 
@@ -85,6 +86,31 @@ TEST_F(MenuLayoutTest, TheOfferStaysOnItsBoardWithRoomBelowTheTopBorder) {
                     text.minY() >= board.minY() + 4 && text.maxY() <= board.maxY() - 6)
             << "language " << language << ": \"" << Utility::getLabelNodeString(over->message()) << "\" at "
             << describe(text) << ", the board " << describe(board);
+    }
+}
+
+// The summary's average lies wholly on one side of the floor's back edge in the ground picture (an
+// ink line 147 points above the bottom at the sides, 153 in the middle), never across it.
+TEST_F(MenuLayoutTest, TheAverageOfAGivenUpRunDoesNotStraddleTheFloorsEdge) {
+    constexpr float kEdgeLow = 147 - 1.5f, kEdgeHigh = 153 + 1.5f;  // with half the line's width
+    for (const int language : languages) {
+        Utility::setCurrentLanguage(language);
+        lostRun(3);  // D, the widest letter
+        scene->removeAllChildren(true);
+        ArcadeGameOver* over = ArcadeGameOver::create();
+        scene->addChild(over);
+        wait(0.3f);
+        over->arcadeFail();
+        step();
+        const std::string shown = jiffy::menus::withWord(Utility::localizeString("平均:%s"), "D");
+        eng::Node* average = nullptr;
+        for (eng::Node* child : over->children())
+            if (Utility::getLabelNodeString(child) == shown) average = child;
+        ASSERT_NE(average, nullptr) << "language " << language << ": no \"" << shown << "\"";
+        const eng::Rect text = Utility::getBoundingBox(average);
+        EXPECT_TRUE(text.maxY() < kEdgeLow || text.minY() > kEdgeHigh)
+            << "language " << language << ": \"" << Utility::getLabelNodeString(average) << "\" at "
+            << describe(text);
     }
 }
 
