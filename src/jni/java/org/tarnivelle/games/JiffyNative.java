@@ -32,4 +32,11 @@ public final class JiffyNative {
     public static native boolean isRunning();
 
     public static native void destroy();
+
+    /**
+     * The last frame that {@code step} drew, as 0xAARRGGBB pixels row by row from the top left,
+     * width x height of the surface the last {@code init} gave. Empty until a frame is drawn at
+     * that size, and after {@code destroy}. Each call makes a new array.
+     */
+    public static native int[] frame();
 }
