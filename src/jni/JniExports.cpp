@@ -3,6 +3,7 @@
 // the game's main thread.
 #include <jni.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -36,9 +37,32 @@ enum TouchPhase : jint { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 
 struct Front {
     std::unique_ptr<jni::JniHost> host;
-    // No surface here: frames are drawn into pixels nobody shows.
+    // No surface here: frames are drawn into pixels that the host reads with frame().
     std::unique_ptr<eng::Canvas> canvas;
+    // The surface size of the last init, and whether the canvas holds a frame drawn at it.
+    int width = 0, height = 0;
+    bool frameDrawn = false;
     bool started = false;
+};
+
+// What step() draws into: the canvas, cleared only once the director draws a frame into it. A call
+// that runs no step (less than a step's time passed, or the game is in the background) so keeps
+// the last frame for frame() instead of a blank one.
+class FrameTarget final : public eng::Renderer {
+  public:
+    explicit FrameTarget(eng::Canvas& canvas) : canvas_(canvas) {}
+    bool drawsAnything() const override { return true; }
+    void drawTriangles(eng::Texture* texture, const eng::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override {
+        if (!begun_) canvas_.beginFrame();
+        begun_ = true;
+        canvas_.drawTriangles(texture, vertices, vertexCount, indices, indexCount);
+    }
+    bool begun() const { return begun_; }
+
+  private:
+    eng::Canvas& canvas_;
+    bool begun_ = false;
 };
 
 Front& front() {
@@ -60,6 +84,7 @@ void shutDown() {
     HostBridge::install(nullptr);
     f.host.reset();
     f.canvas.reset();
+    f.frameDrawn = false;
 }
 
 // Exit handlers run in reverse order of registration, and each engine singleton registers its
@@ -97,6 +122,9 @@ JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_init(JNIEnv* en
                                                                       jstring saveDir) {
     Front& f = front();
     f.canvas = eng::Canvas::offscreen(int(width), int(height));
+    f.width = int(width);
+    f.height = int(height);
+    f.frameDrawn = false;
     eng::Texture::setUploadTarget(f.canvas ? f.canvas->sdlRenderer() : nullptr);
     eng::Director::shared().setFramePixels(int(width), int(height));
     if (f.started) return JNI_TRUE;
@@ -120,10 +148,33 @@ JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_init(JNIEnv* en
 // step(double seconds): the real time since the last call.
 JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_step(JNIEnv*, jclass, jdouble seconds) {
     if (!running()) return;
-    eng::Canvas* canvas = front().canvas.get();
-    if (canvas) canvas->beginFrame();
-    eng::Director::shared().advance(double(seconds), canvas);
-    if (canvas) canvas->endFrame();
+    Front& f = front();
+    if (!f.canvas) {
+        eng::Director::shared().advance(double(seconds), nullptr);
+        return;
+    }
+    FrameTarget target(*f.canvas);
+    eng::Director::shared().advance(double(seconds), &target);
+    if (!target.begun()) return;
+    f.canvas->endFrame();
+    f.frameDrawn = true;
+}
+
+// int[] frame(): the last drawn frame, 0xAARRGGBB row by row from the top left, at the size of the
+// last init; empty before a frame is drawn at that size. Converted here, on demand, so that a host
+// that never asks pays nothing in step().
+JNIEXPORT jintArray JNICALL Java_org_tarnivelle_games_JiffyNative_frame(JNIEnv* env, jclass) {
+    Front& f = front();
+    const bool drawn = f.canvas && f.frameDrawn;
+    const jsize count = drawn ? jsize(f.width) * jsize(f.height) : 0;
+    jintArray pixels = env->NewIntArray(count);
+    if (!pixels || count == 0) return pixels;  // null: the VM's OutOfMemoryError is pending
+    static_assert(sizeof(jint) == sizeof(std::uint32_t));
+    auto* words = static_cast<std::uint32_t*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
+    if (!words) return nullptr;
+    const bool read = f.canvas->readArgbPixels({words, std::size_t(count)});
+    env->ReleasePrimitiveArrayCritical(pixels, words, 0);
+    return read ? pixels : env->NewIntArray(0);
 }
 
 // touch(int phase, int id, float x, float y): x and y in surface pixels from the top left.

@@ -118,6 +118,18 @@ Image Canvas::readPixels() {
     return image;
 }
 
+bool Canvas::readArgbPixels(std::span<std::uint32_t> out) {
+    flush();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(target_, &width, &height);
+    if (out.size() != std::size_t(width) * std::size_t(height)) return false;
+    if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0) {
+        logLine(LogLevel::Warning, "canvas", std::string("cannot read pixels: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool Canvas::savePng(const std::string& path) {
     return readPixels().savePng(path);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,9 @@ class Canvas : public Renderer {
     void endFrame();
     // The whole target's pixels, RGBA, rows top to bottom.
     Image readPixels();
+    // The same as 0xAARRGGBB words (native byte order) into `out`, which must hold exactly the
+    // target's width x height of them. False when it does not, or the read fails (logged).
+    bool readArgbPixels(std::span<std::uint32_t> out);
     // Writes the target's pixels as a PNG. False on failure (logged).
     bool savePng(const std::string& path);
 

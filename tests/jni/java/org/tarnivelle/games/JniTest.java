@@ -4,17 +4,21 @@ import com.sun.net.httpserver.HttpServer;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
+import java.io.OutputStream;
 import java.net.InetSocketAddress;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import javax.imageio.ImageIO;
 import org.tarnivelle.games.qihoo.QihooCallBack;
 
 /**
  * Loads the library into this JVM and drives it as a Java host would.
- * Usage: JniTest (host | launch | exports | social) LIBRARY PACKAGE_DIR. Exits 1 when a check fails.
+ * Usage: JniTest (host | launch | exports | social | frame) LIBRARY PACKAGE_DIR [PLAYTEST]. Exits 1 when a
+ * check fails.
  */
 public final class JniTest {
     private static final List<String> failures = new ArrayList<>();
@@ -32,7 +36,7 @@ public final class JniTest {
                 what + ": expected <" + expected + "> but was <" + actual + ">");
     }
 
-    public static void main(String[] args) throws IOException {
+    public static void main(String[] args) throws IOException, InterruptedException {
         System.load(args[1]);
         save = Files.createTempDirectory("jiffy-jni");
         check(JiffyNative.init(320, 533, args[2], save.toString()), "init");
@@ -41,6 +45,7 @@ public final class JniTest {
             case "launch" -> launch();
             case "exports" -> exports();
             case "social" -> social();
+            case "frame" -> frame(args[3]);
             default -> failures.add("unknown suite " + args[0]);
         }
         for (String failure : failures) System.err.println("FAILED: " + failure);
@@ -147,6 +152,88 @@ public final class JniTest {
         HostDelegate.exitResponse(4);
         JiffyNative.step(1.0 / 60);
         check(JiffyNative.isRunning(), "running after every callback");
+    }
+
+    /** A PNG of the screen from playtest after `commands`, at its size of 640 x 1066. */
+    private static BufferedImage shot(String playtest, String... commands) throws IOException, InterruptedException {
+        Path png = save.resolve("shot.png");
+        Process process = new ProcessBuilder(playtest).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        try (OutputStream in = process.getOutputStream()) {
+            in.write((String.join("\n", commands) + "\nshot " + png + "\n").getBytes(StandardCharsets.UTF_8));
+        }
+        String answers = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        check(process.waitFor() == 0 && !answers.contains("error"), "playtest's shot: " + answers);
+        return Files.exists(png) ? ImageIO.read(png.toFile()) : null;
+    }
+
+    /** The largest difference of one channel between two 0xAARRGGBB pixels. */
+    private static int channelDifference(int a, int b) {
+        int worst = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = Math.max(worst, Math.abs(((a >>> shift) & 0xff) - ((b >>> shift) & 0xff)));
+        return worst;
+    }
+
+    private static final int WIDTH = 640, HEIGHT = 1066;
+    // One software canvas draws both pictures: they may differ by rounding, not by content.
+    private static final int TOLERANCE = 2;
+    private static final int LETTERBOX = 0xff26221f;
+    // A little over a step's time, so that every call runs exactly one step, whatever the rounding.
+    private static final double STEP = 1.0 / 60 + 1e-6;
+
+    /** The frames a host reads: the same picture as playtest's shot, kept between steps, resized. */
+    private static void frame(String playtest) throws IOException, InterruptedException {
+        checkEquals(0, JiffyNative.frame().length, "no frame before the first step");
+        check(JiffyNative.init(WIDTH, HEIGHT, "", ""), "the shot's size");
+        // playtest's launch is the launch and one step; its wait runs 60 steps a second.
+        for (int i = 0; i < 1 + 2 * 60; i++) JiffyNative.step(STEP);
+        int[] frame = JiffyNative.frame();
+        checkEquals(WIDTH * HEIGHT, frame.length, "pixels of the surface");
+        BufferedImage shot = shot(playtest, "launch", "wait 2");
+        if (shot != null && frame.length == WIDTH * HEIGHT) {
+            int worst = 0, over = 0;
+            for (int y = 0; y < HEIGHT; y++)
+                for (int x = 0; x < WIDTH; x++) {
+                    int difference = channelDifference(frame[y * WIDTH + x], shot.getRGB(x, y));
+                    worst = Math.max(worst, difference);
+                    if (difference > TOLERANCE) over++;
+                }
+            System.out.println("frame against playtest's shot: largest channel difference " + worst);
+            checkEquals(0, over, "pixels further than " + TOLERANCE + " from the shot");
+        }
+
+        // Converted on demand: what one call costs, next to what a step costs without it.
+        long started = System.nanoTime();
+        for (int i = 0; i < 60; i++) JiffyNative.step(STEP);
+        long stepped = System.nanoTime();
+        for (int i = 0; i < 20; i++) JiffyNative.frame();
+        long read = System.nanoTime();
+        System.out.printf("step(): %.2f ms a call; frame() at %d x %d: %.2f ms a call%n",
+                (stepped - started) / 60 / 1e6, WIDTH, HEIGHT, (read - stepped) / 20 / 1e6);
+
+        // Calls that draw nothing keep the last frame rather than a blank one.
+        frame = JiffyNative.frame();
+        JiffyNative.step(0.004);
+        check(Arrays.equals(frame, JiffyNative.frame()), "less than a step keeps the frame");
+        JiffyNative.pause();
+        JiffyNative.step(STEP);
+        check(Arrays.equals(frame, JiffyNative.frame()), "the background keeps the frame");
+        JiffyNative.resume();
+
+        // A new surface: nothing until a step draws at its size. 320 x 533 points fill 480 x 800
+        // pixels of it, with bars of 50 pixels above and below.
+        check(JiffyNative.init(480, 900, "", ""), "a new surface");
+        checkEquals(0, JiffyNative.frame().length, "no frame at the new size before a step");
+        JiffyNative.step(STEP);
+        int[] small = JiffyNative.frame();
+        checkEquals(480 * 900, small.length, "pixels of the new surface");
+        if (small.length == 480 * 900) {
+            check(small[0] == LETTERBOX && small[49 * 480 + 479] == LETTERBOX && small[850 * 480] == LETTERBOX,
+                    "the bars");
+            check(small[50 * 480] != LETTERBOX && small[849 * 480 + 479] != LETTERBOX, "the frame between them");
+        }
+        JiffyNative.destroy();
+        checkEquals(0, JiffyNative.frame().length, "no frame once destroyed");
     }
 
     private static byte[] png(int w, int h) throws IOException {
