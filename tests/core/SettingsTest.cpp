@@ -126,7 +126,7 @@ TEST_F(SettingsTest, TheGamesOwnDocumentHoldsEveryKeyTheGameReads) {
           "FB_INVITE_FRIENDS_MSG", "FB_FANS_PAGE_ID", "FREQUENCY_FIRST", "FREQUENCY_NEXT",
           "FULL_AD_FREQUENCY_FIRST", "FULL_AD_FREQUENCY_NEXT"})
         EXPECT_NE(DataManager::getSettingForKey(key), nullptr) << key;
-    EXPECT_EQ(lookup("STAGE_14_MIN"), "0.50");
+    EXPECT_EQ(lookup("STAGE_14_MIN"), "0.34");
     EXPECT_EQ(lookup("STAGE_50_MAX"), "99");
 }
 

@@ -3,8 +3,8 @@
 // The working: a deal's answer clock starts in the step the cards land, and a tap queued on seeing
 // them reaches the game at the start of the next step, so the quickest answer is one step, 1/60 s.
 // A play has eight rounds, the score is their mean in ms, cut to whole ms, and the stars count the
-// thresholds reached of MIN 999 down to MAX 520 in steps of 95.8: 999, 903.2, 807.4, 711.6, 615.8,
-// 520. Of the eight rounds, two (deal counts 1, 2, 3, 4, each twice) start with their pair.
+// thresholds reached of MIN 1200 down to MAX 540 in steps of 132: 1200, 1068, 936, 804, 672,
+// 540. Of the eight rounds, two (deal counts 1, 2, 3, 4, each twice) start with their pair.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -88,9 +88,9 @@ Script::Rule answerDeals(Answer answer, double delay) {
 const StageCase kCases[] = {
     // Every answer in one step: 1000 / 60 = 16.67 ms, cut to 16; S.
     {"QuickestAnswers", 20, false, [] { return answerDeals(Answer::Pair, 0); }, "result", 16, 6},
-    // Every answer 0.7 s late: 700 + 16.67 = 716.67, cut to 716; it reaches 999, 903.2 and 807.4
-    // but not 711.6: three stars.
-    {"LateAnswers", 20, false, [] { return answerDeals(Answer::Pair, 0.7); }, "result", 716, 3},
+    // Every answer 0.7 s late: 700 + 16.67 = 716.67, cut to 716; it reaches 1200, 1068, 936 and 804
+    // but not 672: four stars.
+    {"LateAnswers", 20, false, [] { return answerDeals(Answer::Pair, 0.7); }, "result", 716, 4},
     {"OddCardFails", 20, false, [] { return answerDeals(Answer::OddCard, 0); }, "failed", 0, 0},
     {"TapWithoutPairFails", 20, false, [] { return answerDeals(Answer::NoPairToo, 0); }, "failed", 0, 0},
     {"NoTapFails", 20, false, noTaps, "failed", 0, 0},
@@ -98,12 +98,12 @@ const StageCase kCases[] = {
     {"ArcadeMisses", 20, true, noTaps, "result", 2000, 0},
     // Arcade: the odd card, one step after landing, in rounds 1 to 7 costs 16.67 ms + 1 s each; the
     // final round has no odd card and is answered right in 16.67 ms. (7 x 1016.67 + 16.67) / 8 =
-    // 891.67, cut to 891: it reaches 999 and 903.2: two stars.
-    {"ArcadeOddCards", 20, true, [] { return answerDeals(Answer::OddCard, 0); }, "result", 891, 2},
+    // 891.67, cut to 891: it reaches 1200, 1068 and 936 but not 804: three stars.
+    {"ArcadeOddCards", 20, true, [] { return answerDeals(Answer::OddCard, 0); }, "result", 891, 3},
     // Arcade: a tap on a deal without a pair costs 1 s (no answer clock runs) and ends the round;
     // the six rounds of two or more deals go so, the two one-deal rounds are answered in a step:
-    // (6 x 1000 + 2 x 16.67) / 8 = 754.17, cut to 754: three stars.
-    {"ArcadeTapsWithoutPair", 20, true, [] { return answerDeals(Answer::NoPairToo, 0); }, "result", 754, 3},
+    // (6 x 1000 + 2 x 16.67) / 8 = 754.17, cut to 754: it reaches 804 but not 672, four stars.
+    {"ArcadeTapsWithoutPair", 20, true, [] { return answerDeals(Answer::NoPairToo, 0); }, "result", 754, 4},
 };
 
 class Stage20Rules : public ::testing::TestWithParam<StageCase> {};

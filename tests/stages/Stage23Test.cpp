@@ -64,7 +64,7 @@ int snoresStarted(playtest::Session& session) {
     return snores;
 }
 
-// MIN 6, MAX 18 seconds.
+// MIN 7.5, MAX 17 seconds.
 // Before the first difficulty step (0.25 s) the gain is 0.05 and before the first force change
 // (0.3 s) the force is 0. A tap every step adds 63 to the push of the next frame, and the sway
 // follows push and force with smoothing 0.1: sway_k = 63 (1 - 0.9^k), so the head has turned

@@ -1,6 +1,6 @@
-// Stage 37, the high striker, played whole by scripts that see the padlocks at once. MIN 80 and MAX
-// 900 points: the bell rings at power 8, the mallet is raised all the way at power 90, and the stars
-// start at 80, 244, 408, 572, 736 and 900.
+// Stage 37, the high striker, played whole by scripts that see the padlocks at once. MIN 100 and MAX
+// 900 points: the bell rings at power 10, the mallet is raised all the way at power 90, and the stars
+// start at 100, 260, 420, 580, 740 and 900.
 #include <gtest/gtest.h>
 
 #include <array>

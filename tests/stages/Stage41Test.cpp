@@ -42,18 +42,18 @@ Script::Rule steerAndFire(float below, bool fireAtOnce = false) {
     };
 }
 
-// MIN 120, MAX 45 units (stars at 120, 105, 90, 75, 60, 45), a unit a tenth of a point of a
+// MIN 100, MAX 55 units (stars at 100, 91, 82, 73, 64, 55), a unit a tenth of a point of a
 // 480-point screen: 9.0056 a point here. The face is 75 high, so a hit counts up to 37.5 points,
-// 338 units; the penalty MIN - (MAX - MIN) / 6 = 132.5 would undercut that, so it is 338.
+// 338 units; the penalty MIN - (MAX - MIN) / 6 = 107.5 would undercut that, so it is 338.
 // Six throws into the centre (within 0.05 points: under half a unit) score 0 each: a mean of 0.
-// Six throws 10 points below the centre are 90.06, rounded to 90: a mean of 90, three stars.
+// Six throws 10 points below the centre are 90.06, rounded to 90: a mean of 90, two stars.
 // Six throws 37 points below are hits of 333.2, rounded to 333: a play with no star. A throw at
 // once from the bottom edge misses (229 points away), and a round without a throw times out: both
 // fail a stage play, and in arcade play each costs the 338-unit penalty, so six mean 338.
 const StageCase kCases[] = {
     {"centre_every_round", 41, false, [] { return steerAndFire(0); }, "result", 0, 6},
     {"centre_every_round_in_arcade", 41, true, [] { return steerAndFire(0); }, "result", 0, 6},
-    {"ten_points_low", 41, false, [] { return steerAndFire(10); }, "result", 90, 3},
+    {"ten_points_low", 41, false, [] { return steerAndFire(10); }, "result", 90, 2},
     {"near_the_edge_of_the_face", 41, false, [] { return steerAndFire(37); }, "result", 333, 0},
     {"a_miss_fails", 41, false, [] { return steerAndFire(0, true); }, "failed", 0, 0},
     {"misses_in_arcade_cost_the_penalty", 41, true, [] { return steerAndFire(0, true); }, "result", 338, 0},

@@ -2,9 +2,9 @@
 // until it has caught a given number, and then keeps it away from every ball.
 //
 // The working: the score is the number of balls caught; after the catches the script lets three
-// balls fall and the play ends with the third. The stars count the thresholds reached of MIN 15 up
-// to MAX 450 in steps of 87: 15, 102, 189, 276, 363, 450, each reached when the score is at least
-// that (so 15 is one star, 14 none, and 102 two).
+// balls fall and the play ends with the third. The stars count the thresholds reached of MIN 20 up
+// to MAX 400 in steps of 76: 20, 96, 172, 248, 324, 400, each reached when the score is at least
+// that (so 20 is one star, 19 none, and 96 two).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,10 +79,10 @@ Script::Rule catchThenDodge(int catches) {
 }
 
 const StageCase kCases[] = {
-    {"FifteenCatchesReachMin", 42, false, [] { return catchThenDodge(15); }, "result", 15, 1},
-    {"FourteenCatchesEarnNoStar", 42, false, [] { return catchThenDodge(14); }, "result", 14, 0},
-    {"AHundredAndTwoCatchesEarnTwoStars", 42, false, [] { return catchThenDodge(102); }, "result", 102, 2},
-    {"ArcadePlaysTheSame", 42, true, [] { return catchThenDodge(15); }, "result", 15, 1},
+    {"TwentyCatchesReachMin", 42, false, [] { return catchThenDodge(20); }, "result", 20, 1},
+    {"NineteenCatchesEarnNoStar", 42, false, [] { return catchThenDodge(19); }, "result", 19, 0},
+    {"NinetySixCatchesEarnTwoStars", 42, false, [] { return catchThenDodge(96); }, "result", 96, 2},
+    {"ArcadePlaysTheSame", 42, true, [] { return catchThenDodge(20); }, "result", 20, 1},
 };
 
 class Stage42Rules : public ::testing::TestWithParam<StageCase> {};

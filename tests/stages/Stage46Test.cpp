@@ -4,8 +4,8 @@
 //
 // A right answer is worth 6 points within 500 ms of the prompt, 4 within 800 ms, else 1. Answers at
 // once take a step or two (6 points), after 0.65 s about 40 steps (4 points), after 1.0 s about 60
-// (1 point). The thresholds are MIN 2 and MAX 34 points, higher is better: star steps 2, 8.4,
-// 14.8, 21.2, 27.6, 34.
+// (1 point). The thresholds are MIN 2 and MAX 32 points, higher is better: star steps 2, 8, 14,
+// 20, 26, 32.
 // - Wrong at once in the first round: 0 points, no star.
 // - Three right at once, then wrong: 18 points, three steps reached: 3 stars (arcade the same).
 // - Right at once, after 0.65 s, after 1.0 s, then wrong: 6 + 4 + 1 = 11 points: 2 stars.

@@ -86,7 +86,7 @@ Script::Rule playRounds(const std::vector<Move>& moves, int pauseInRound = -1) {
     };
 }
 
-// MIN 6, MAX 10 points (stars at 6, 6.8, 7.6, 8.4, 9.2, 10).
+// MIN 4, MAX 9 points (stars at 4, 5, 6, 7, 8, 9).
 // A dodge the step after the rattan is seen to rise comes 2 steps (1/30 s) after the raise, far
 // inside 0.8 of every strike delay (at least 0.16 s): 3 points a round. Four dodges and then a
 // held hand: the rattan slaps it in the fifth round and the play ends with 12 points, in either

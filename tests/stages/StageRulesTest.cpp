@@ -503,14 +503,15 @@ Script::Rule answerSums(bool wrongFirst) {
 }
 
 // Stage 1: 19 eggs (one, eight random waves of 15, then three); MIN 70, MAX 160.
-// Stage 7: hops every 0.8 s plus one hidden step, 7 of them before the feet stop at 1.5 s left.
+// Stage 7: hops every 0.8 s plus one hidden step, 7 of them before the feet stop at 1.5 s left;
+// MIN 5, MAX 50 (stars at 5, 14, 23, 32, 41, 50).
 const StageCase kCases[] = {
     {"eggs_all_on_the_line", 1, false, catchOnTheLine, "result", 190, 6},
     {"eggs_all_at_the_top", 1, false, catchAtTheTop, "result", 19, 0},
     {"eggs_none_caught_fails_at_the_first_face", 1, false, noTaps, "failed", 0, 0},
     {"eggs_none_caught_in_arcade_never_below_zero", 1, true, noTaps, "result", 0, 0},
     {"eggs_all_on_the_line_in_arcade", 1, true, catchOnTheLine, "result", 190, 6},
-    {"tickle_once_a_hop", 7, false, [] { return tapEachHop(false); }, "result", 7, 0},
+    {"tickle_once_a_hop", 7, false, [] { return tapEachHop(false); }, "result", 7, 1},
     {"tickle_misses_are_free", 7, false, [] { return tapEachHop(true); }, "result", 0, 0},
     {"tickle_nothing", 7, false, noTaps, "result", 0, 0},
     // Stage 2: 15 girls in the ordinary rounds, then three in the last, whose photos count a
@@ -550,7 +551,7 @@ const StageCase kCases[] = {
     {"operator_time_outs_in_arcade_count_5_s", 39, true, noTaps, "result", 5000, 0},
     {"operator_wrong_in_arcade_costs_1_5_min", 39, true, [] { return answerEquations(true); }, "result", 1216,
      4},
-    // Stage 40 (MIN 1400, MAX 680 ms): the faces appear in state 4 and the round opens in the next
+    // Stage 40 (MIN 1500, MAX 700 ms): the faces appear in state 4 and the round opens in the next
     // step (state 5), when its timer is started; a tap seen then reaches the game before that timer
     // first counts, so an answer at once is 0 s. A wrong side or a time-out in arcade mode counts
     // 8 s: all eight rounds left alone give 64 s / 8 = 8000 ms; the five rounds of three faces
@@ -560,7 +561,7 @@ const StageCase kCases[] = {
     {"faces_time_out_fails", 40, false, noTaps, "failed", 0, 0},
     {"faces_time_outs_in_arcade_count_8_s", 40, true, noTaps, "result", 8000, 0},
     {"faces_wrong_threes_in_arcade", 40, true, [] { return answerFaces(true, false); }, "result", 5000, 0},
-    // Stage 26 (MIN 300, MAX 60): a run-out fails the play; in arcade mode it counts 60.60606
+    // Stage 26 (MIN 300, MAX 68): a run-out fails the play; in arcade mode it counts 60.60606
     // ticks, 60.60606 x 1000 / 99 = 612.18 ms a round, so five give 612 (floored), no star.
     {"countdown_runs_out", 26, false, noTaps, "failed", 0, 0},
     {"countdown_runs_out_five_times_in_arcade", 26, true, noTaps, "result", 612, 0},
@@ -577,11 +578,11 @@ const StageCase kCases[] = {
     // None slapped: each escapes after its 0.7 s run, a failure; in arcade mode 3 x 0.7 s a round.
     {"cockroaches_all_escape", 27, false, noTaps, "failed", 0, 0},
     {"cockroaches_all_escape_in_arcade", 27, true, noTaps, "result", 2100, 0},
-    // Stage 14: MIN 0.50, MAX 0.11. An explosion ends a stage-mode play; in arcade mode it counts
+    // Stage 14: MIN 0.34, MAX 0.12. An explosion ends a stage-mode play; in arcade mode it counts
     // 1.0 s, so twelve explosions average exactly 1.0, above MIN: no star.
     {"bombs_none_stopped_fails", 14, false, noTaps, "failed", 0, 0},
     {"bombs_all_explode_in_arcade_average_one_second", 14, true, noTaps, "result", 1.0, 0},
-    // Stage 15: MIN 180, MAX 490. A pull inside the zone is 100. The last zone is 0.03 of the
+    // Stage 15: MIN 180, MAX 390. A pull inside the zone is 100. The last zone is 0.03 of the
     // 400-point bar, 12 points, and the pointer ends its rise at up to 1.5 / 0.6 of the bar a
     // second, 16.7 points a step: with this seed it steps over the sixth zone, and the press just
     // past it scores 0, so 5 x 100. (The zones before are at least 19.2 points.) A press while the
@@ -632,7 +633,7 @@ const StageCase kCases[] = {
      1.89f, 6},
     {"river_a_splash_in_arcade_costs_time_only", 18, true, [] { return hopTheRafts(2.0 / 60, true, 0.9); },
      "result", 1.89f, 6},
-    // Stage 12: MIN 1700, MAX 770, nine rounds. The round opens in the bus's action, so the
+    // Stage 12: MIN 1700, MAX 790, nine rounds. The round opens in the bus's action, so the
     // timer ticks once before a tap seen then: a lane's first tap counts at 1 step, its second at
     // 4, its third at 6; a round takes the steps of its busiest lane. The session's seed draws
     // (red, yellow, blue) 110, 110, 021, 201, 121, 211, 203, 131, 113 in either mode: busiest lanes
