@@ -47,7 +47,7 @@ int starsForScore(float score, float min, float max) {
     return starsForScore(score, min, max, min < max ? 1 : -1);
 }
 
-float cutToScoreFormat(float total, std::string_view format) {
+float cutToScoreFormat(float total, std::string_view format, double allowance) {
     const int decimals = decimalsOf(format);
     if (decimals < 0 || !std::isfinite(total)) return total;
     const std::string text = fixedText(std::fabs(total));
@@ -57,15 +57,20 @@ float cutToScoreFormat(float total, std::string_view format) {
     const std::string keptFraction = fraction.substr(0, std::min(fraction.size(), std::size_t(decimals)));
     const bool droppedDigits = fraction.find_first_not_of('0', keptFraction.size()) != std::string::npos;
     // The kept digits as a count of the last kept unit (hundredths for "%.2f").
-    std::int64_t units = 0;
+    std::int64_t magnitude = 0;
     const std::string digits =
         text.substr(0, point) + keptFraction + std::string(std::size_t(decimals) - keptFraction.size(), '0');
-    std::from_chars(digits.data(), digits.data() + digits.size(), units);
-    if (total < 0 && droppedDigits) ++units;  // flooring moves a negative value down
+    std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    std::int64_t units = magnitude;
+    // Signed; flooring moves a negative value down.
+    if (total < 0) units = droppedDigits ? -magnitude - 1 : -magnitude;
     std::int64_t scale = 1;
     for (int i = 0; i < decimals; ++i) scale *= 10;
-    const std::string cutText = fmt::format("{}{}.{:0{}d}", total < 0 ? "-" : "", units / scale,
-                                            units % scale, decimals == 0 ? 1 : decimals);
+    // A total that falls short of the next cut by no more than the allowance reaches it.
+    if (allowance > 0 && double(total) + allowance >= double(units + 1) / double(scale)) ++units;
+    magnitude = units < 0 ? -units : units;
+    const std::string cutText = fmt::format("{}{}.{:0{}d}", units < 0 ? "-" : "", magnitude / scale,
+                                            magnitude % scale, decimals == 0 ? 1 : decimals);
     float cut = 0;
     std::from_chars(cutText.data(), cutText.data() + cutText.size(), cut);
     return cut;

@@ -15,7 +15,9 @@ int starsForScore(float score, float min, float max);
 
 // Cuts a total down (towards minus infinity) to the decimals that a score format shows: "%.f" none,
 // "%.1f" one, "%.2f" two; other formats leave it. Works on the decimal digits the float stands for,
-// so 1.05 stays 1.05 and cutting a cut value changes nothing.
-float cutToScoreFormat(float total, std::string_view format);
+// so 1.05 stays 1.05 and cutting a cut value changes nothing. A total that lies no more than
+// `allowance` (in the total's own unit) below the next cut up reaches it: a clocked total carries the
+// float error of its sum, and that error must not cost the player a digit.
+float cutToScoreFormat(float total, std::string_view format, double allowance = 0);
 
 }  // namespace jiffy

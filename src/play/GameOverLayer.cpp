@@ -34,20 +34,21 @@ struct Difficulty {
     const char* promotionPicture = nullptr;
 };
 
-// Index: difficulty - 1. Normal (2) has no promotion page. Each ground is the colour that its
-// difficulty wears on stage selection: easy green, normal blue, hard red, insane purple.
+// Index: difficulty - 1. Normal (2) has no promotion page. The grounds are deep red, orange and
+// green, hard and insane sharing the green; the banner and the promotion page stand on the plain
+// colour.
 constexpr std::array<Difficulty, 4> kDifficulties{{
     {"ALL EASY",
-     {63, 179, 127, 255},
+     {154, 0, 0, 255},
      "EASY WAS EASY?\nNOW TRY DOG DASH,\nOUR RUNNING GAME\n",
      "cleared_game01.png"},
-    {"ALL NORMAL", {47, 143, 232, 255}, "", ""},
+    {"ALL NORMAL", {202, 95, 0, 255}, "", ""},
     {"ALL HARD",
-     {240, 67, 58, 255},
+     {31, 115, 25, 255},
      "HARD? NO PROBLEM.\nNOW TRY GRANNY GOLF,\nOUR PUTTING GAME\n",
      "cleared_game03.png"},
     {"ALL INSANE",
-     {91, 63, 168, 255},
+     {31, 115, 25, 255},
      "INSANE HANDS!\nKEEP THEM BUSY IN\nWHISTLE RUSH\n",
      "cleared_game04.png"},
 }};
@@ -91,16 +92,6 @@ void GameOverLayer::showClearedBanner(int difficulty) {
     difficulty_ = float(difficulty);
     const Difficulty& row = difficultyRow(difficulty);
     addChild(eng::LayerColor::create(row.ground), 0);
-    // Rays and dots over the colour, and the cast cheering below the banner.
-    if (auto* rays = Utility::createSprite<eng::Sprite>("cleared_rays.png")) {
-        rays->setPosition(D::CX(), D::CY());
-        addChild(rays, 0);
-    }
-    if (auto* cheer = Utility::createSprite<eng::Sprite>("cleared_cheer.png")) {
-        cheer->setAnchorPoint({0.5f, 0});
-        cheer->setPosition(D::CX(), 0);
-        addChild(cheer, 0);
-    }
     eng::Node* banner = eng::Node::create();
     addChild(banner, 0);
     float y = 0, width = 0, height = 0;

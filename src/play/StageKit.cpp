@@ -139,9 +139,27 @@ ROUND_RESULT gradeAtMost(float value, float perfect, float great, float good) {
     return ROUND_RESULT_OKAY;
 }
 
+namespace {
+constexpr double kClockNoise = 1e-3;          // ms
+constexpr double kDisplayRounding = 0.00005;  // s: half the fourth decimal that the display writes
+}  // namespace
+
 float floorClockMilliseconds(double milliseconds) {
-    constexpr double kClockNoise = 1e-3;  // ms
     return float(std::floor(milliseconds + kClockNoise));
+}
+
+double scoreClockAllowance(SCORE_MODE mode) {
+    switch (mode) {
+        case SCORE_MODE_SECONDS:
+        case SCORE_MODE_SECONDS_ALT:
+            return kDisplayRounding;
+        case SCORE_MODE_MILLISECONDS:
+            return kClockNoise;
+        case SCORE_MODE_NONE:
+        case SCORE_MODE_POINTS:
+            break;
+    }
+    return 0;
 }
 
 StageSounds::StageSounds(std::initializer_list<const char*> effects)

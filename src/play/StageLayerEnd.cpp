@@ -12,6 +12,7 @@
 #include "play/ArcadeRun.h"
 #include "play/GameScene.h"
 #include "play/ResultScene.h"
+#include "play/StageKit.h"
 #include "play/StageLayer.h"
 
 namespace {
@@ -69,7 +70,7 @@ void StageLayer::goPassWhenDue(float) {
 
 void StageLayer::goPass() {
     setTouchEnabled(false);
-    totalScore = jiffy::cutToScoreFormat(totalScore, scoreFormat);
+    totalScore = jiffy::cutToScoreFormat(totalScore, scoreFormat, jiffy::scoreClockAllowance(scoreMode));
     const int direction = minThreshold() < maxThreshold() ? 1 : -1;
     const int stars = countStars();
     bool first = false;

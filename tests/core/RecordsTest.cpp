@@ -56,15 +56,35 @@ TEST(GradingTest, CuttingKeepsTheDigitsTheScoreStandsFor) {
         float total;
         const char* format;
         float cut;
+        double allowance = 0;
     };
-    const Case cases[] = {{1.05f, "%.2f", 1.05f},          {1.239f, "%.2f", 1.23f}, {12.7f, "%.f", 12.0f},
-                          {0.29f, "%.2f", 0.29f},          {1.15f, "%.2f", 1.15f},  {4.99f, "%.1f", 4.9f},
-                          {-1.25f, "%.1f", -1.3f},         {-2.0f, "%.f", -2.0f},   {7.5f, "%d", 7.5f},
-                          {123456.78f, "%.2f", 123456.78f}};
+    const Case cases[] = {
+        {1.05f, "%.2f", 1.05f},
+        {1.239f, "%.2f", 1.23f},
+        {12.7f, "%.f", 12.0f},
+        {0.29f, "%.2f", 0.29f},
+        {1.15f, "%.2f", 1.15f},
+        {4.99f, "%.1f", 4.9f},
+        {-1.25f, "%.1f", -1.3f},
+        {-2.0f, "%.f", -2.0f},
+        {7.5f, "%d", 7.5f},
+        {123456.78f, "%.2f", 123456.78f},
+        // Within the allowance below the next cut: up to it; further below: down as ever.
+        {13.7499962f, "%.2f", 13.74f},
+        {13.7499962f, "%.2f", 13.75f, 5e-5},
+        {13.74994f, "%.2f", 13.74f, 5e-5},
+        {999.9997f, "%.f", 1000.0f, 1e-3},
+        {999.998f, "%.f", 999.0f, 1e-3},
+        {-1.30001f, "%.1f", -1.3f, 5e-5},
+        {-0.00001f, "%.2f", 0.0f, 5e-5},
+        {12.7f, "%.f", 12.0f, 1e-3},
+        {7.49999f, "%d", 7.49999f, 1e-3},
+    };
     for (const Case& c : cases) {
-        const float cut = jiffy::cutToScoreFormat(c.total, c.format);
-        EXPECT_EQ(cut, c.cut) << c.total << " in " << c.format;
-        EXPECT_EQ(jiffy::cutToScoreFormat(cut, c.format), cut) << "a cut value is cut again: " << cut;
+        const float cut = jiffy::cutToScoreFormat(c.total, c.format, c.allowance);
+        EXPECT_EQ(cut, c.cut) << c.total << " in " << c.format << " allowing " << c.allowance;
+        EXPECT_EQ(jiffy::cutToScoreFormat(cut, c.format, c.allowance), cut)
+            << "a cut value is cut again: " << cut;
     }
 }
 

@@ -139,6 +139,55 @@ TEST_F(End, TheTotalIsCutToTheScoreFormat) {
     }
 }
 
+// Rounds timed by the score timer itself, whose float sum of the steps falls a little short (eleven
+// rounds of 1.25 s come to 13.7499962): the saved score keeps what the display showed, and never
+// more than was played. A milliseconds stage scores the mean round, as its stages do.
+TEST_F(End, ATimedTotalKeepsWhatItsDisplayShowed) {
+    struct Case {
+        SCORE_MODE mode;
+        const char* format;
+        std::vector<int> steps;  // of each round
+        float saved;
+    };
+    const std::vector<Case> cases = {
+        {SCORE_MODE_SECONDS, "%.2f", std::vector<int>(11, 75), 13.75f},
+        {SCORE_MODE_SECONDS, "%.2f", std::vector<int>(8, 60), 8},
+        {SCORE_MODE_SECONDS, "%.2f", {1, 1, 1}, 0.05f},
+        {SCORE_MODE_SECONDS, "%.2f", std::vector<int>(20, 61), 20.33f},  // 20.333 s
+        {SCORE_MODE_SECONDS_ALT, "%.2f", {90, 45, 135, 30}, 5},
+        {SCORE_MODE_MILLISECONDS, "%.f", std::vector<int>(5, 60), 1000},
+        {SCORE_MODE_MILLISECONDS, "%.f", std::vector<int>(12, 39), 650},
+        {SCORE_MODE_MILLISECONDS, "%.f", {52, 53, 53, 53, 53, 53, 53}, 880},  // 880.95 ms
+    };
+    for (const Case& c : cases) {
+        for (const char* key : {"CompareKey01", "Stage01Star", "Stage01Score"})
+            eng::KeyValueStore::shared().remove(key);
+        ProbeStage* stage = addProbe();
+        stage->setScoreMode(c.mode);
+        stage->stageId = 1;
+        stage->scoreFormat = c.format;
+        int played = 0;
+        for (int steps : c.steps) {
+            stage->startTimeModeTimer();
+            step(steps);
+            stage->stopTimerModeTimer();
+            played += steps;
+        }
+        stage->countTotalScore();
+        const std::string shown = digitsOf(stage);
+        if (c.mode == SCORE_MODE_MILLISECONDS)
+            stage->totalScore = stage->totalScore / float(c.steps.size()) * 1000;
+        stage->goPass();
+        const std::string label = fmt::format("{} steps in {} rounds", played, c.steps.size());
+        EXPECT_EQ(DataManager::getScoreOfStage(1), c.saved) << label;
+        if (c.mode != SCORE_MODE_MILLISECONDS) {
+            EXPECT_EQ(shown, fmt::format("{:04d}", std::lround(c.saved * 100) % 10000)) << label;
+            EXPECT_LE(double(c.saved), played / 60.0 + 1e-6) << label;
+        }
+        step();
+    }
+}
+
 TEST_F(End, StageModeSavesTheRecordAndUnlocksOnABetterStarredScore) {
     ProbeStage* stage = addProbe();
     stage->stageId = 1;

@@ -62,6 +62,14 @@ class ProbeStage : public StageLayer {
     std::vector<eng::Vec2> clicks;
 };
 
+// The digits that the score display shows, in order.
+inline std::string digitsOf(const StageLayer* stage) {
+    std::string shown;
+    for (const auto& digit : stage->scoreDigits)
+        if (digit && digit->isVisible()) shown += digit->string();
+    return shown;
+}
+
 // A throw-away package with the play's pictures at one pixel a point, a clean saved state in memory
 // holding a settings document, the Android target and a running scene. Time passes in steps.
 class StageTest : public testing::Test {

@@ -171,13 +171,6 @@ TEST_F(Play, ArcadeModeHasNoRetryButton) {
 
 // --- score display
 
-std::string digitsOf(const StageLayer* stage) {
-    std::string shown;
-    for (const auto& digit : stage->scoreDigits)
-        if (digit && digit->isVisible()) shown += digit->string();
-    return shown;
-}
-
 TEST_F(Play, TheDisplayShowsTheDigitsOfItsMode) {
     struct Case {
         SCORE_MODE mode;

@@ -50,13 +50,13 @@ Script::Rule pluck(bool firstOffTheButton) {
 // below MAX 7: S. There is no way to fail, and arcade mode is the same.
 // A first press lifted 360 points above the button (down G+1, moved G+2, up G+3) leaves presses
 // blocked: the next tap (G+5) is ignored, but its lift near the button frees them; presses 2 to
-// 21 land in G+7 to G+45: 45 ticks, 0.75 s, which the sum of 45 float steps puts just under, cut
-// to 0.74.
+// 21 land in G+7 to G+45: 45 ticks, 0.75 s, which the sum of 45 float steps puts just under and
+// the display still shows as 0.75; so does the score.
 const StageCase kCases[] = {
     {"pluck_a_press_every_other_step", 28, false, [] { return pluck(false); }, "result", double(0.68f), 6},
     {"pluck_in_arcade", 28, true, [] { return pluck(false); }, "result", double(0.68f), 6},
     {"pluck_a_lift_far_away_blocks_the_next_press", 28, false, [] { return pluck(true); }, "result",
-     double(0.74f), 6},
+     double(0.75f), 6},
 };
 
 class Stage28Rules : public ::testing::TestWithParam<StageCase> {};

@@ -77,13 +77,13 @@ Script::Rule smashClocks(int offset = 0, int earlyRounds = 0) {
 // Arcade: a tap while the clocks wait costs 5 s and nothing else (it swings no mallet, which would
 // land on a quiet clock and cost 5 s more); with it in the first two rounds and three clean ones
 // the mean is (10000 + 3 x 150) / 5 = 2090 ms, which the sum of single-precision steps misses by a
-// hair: 2089, no star. Each way of failing in every round: 5000 ms.
+// hair that the cut forgives: 2090, no star. Each way of failing in every round: 5000 ms.
 const StageCase kCases[] = {
     {"SmashEachRingingClock", 33, false, [] { return smashClocks(); }, "result", 150, 6},
     {"TapBeforeTheRingFails", 33, false, [] { return smashClocks(0, 1); }, "failed", 0, 0},
     {"HitAQuietClockFails", 33, false, [] { return smashClocks(1); }, "failed", 0, 0},
     {"NineSecondsOfRingingFail", 33, false, noTaps, "failed", 0, 0},
-    {"ArcadeEarlyTapCostsFiveSecondsOnce", 33, true, [] { return smashClocks(0, 2); }, "result", 2089, 0},
+    {"ArcadeEarlyTapCostsFiveSecondsOnce", 33, true, [] { return smashClocks(0, 2); }, "result", 2090, 0},
     {"ArcadeQuietClocksCostFiveSeconds", 33, true, [] { return smashClocks(1); }, "result", 5000, 0},
     {"ArcadeRingingOutCostsFiveSeconds", 33, true, noTaps, "result", 5000, 0},
 };

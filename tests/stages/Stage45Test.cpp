@@ -30,6 +30,7 @@ std::vector<int> keysFor(int price) {
 struct Entry {
     bool oneTooMany = false;      // a 1 more after the exact sum, inside the judge's 0.2 s
     bool overshootFirst = false;  // in the first round, fives until the sum passes the price
+    int roundTicks = 0;           // above 0: the first key waits so that every round takes this many ticks
 };
 
 Script::Rule ringUp(Entry e) {
@@ -49,9 +50,10 @@ Script::Rule ringUp(Entry e) {
         std::vector<int> keys = keysFor(price);
         if (e.oneTooMany) keys.push_back(2);
         if (e.overshootFirst && (*rounds)++ == 0) keys.assign(std::size_t(price) / 5 + 1, 0);
+        const int wait = e.roundTicks > 0 ? e.roundTicks - (16 + 2 * (int(keys.size()) - 1)) : 0;
         for (std::size_t i = 0; i < keys.size(); ++i)
             script.hands().tap(int(i % 2), {laneX(keys[i]), kButtonRowY},
-                               std::max(now, now + (2.0 * double(i) - 0.5) / 60), 1.0 / 60);
+                               std::max(now, now + (2.0 * double(i) - 0.5 + wait) / 60), 1.0 / 60);
     };
 }
 
@@ -62,6 +64,10 @@ const StageCase kCases[] = {
     // ticks a round. The eleven prices take 2, 2, 3, 3, 4, 4, 5, 8, 8, 8, 8 keys (55), so
     // 11 x 16 + 2 x 44 = 264 ticks, 4.40 s: S.
     {"register_exact_sums", 45, false, [] { return ringUp({}); }, "result", 4.40f, 6},
+    // Eleven rounds of 75 ticks, 1.25 s each: the display shows 13.75 at the end, and so does the
+    // score, although the timer's float sum of the steps falls a little short of it.
+    {"register_rounds_of_a_second_and_a_quarter", 45, false, [] { return ringUp({.roundTicks = 75}); },
+     "result", 13.75f, 5},
     {"register_one_too_many_fails", 45, false, [] { return ringUp({.oneTooMany = true}); }, "failed", 0, 0},
     {"register_past_the_price_fails", 45, false, [] { return ringUp({.overshootFirst = true}); }, "failed", 0,
      0},

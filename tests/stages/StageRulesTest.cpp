@@ -530,8 +530,9 @@ const StageCase kCases[] = {
     // the round; the judge ticks every 3 steps from the tap that armed it and runs at the fifth
     // tick after that tap, 0.2 s and up to one tick later: the round's timer stops at 46 steps
     // (47 in the first round, whose timer starts in the count-in's last step). 47 + 7 x 46 = 369
-    // steps = 6.15 s, which the timer's float steps sum to just under: cut to 6.14, six stars.
-    {"cones_filled_exactly", 3, false, [] { return fillCones(0.5, 0, false); }, "result", 6.14f, 6},
+    // steps = 6.15 s, which the timer's float steps sum to just under; the display shows 6.15 and
+    // the cut keeps it: six stars.
+    {"cones_filled_exactly", 3, false, [] { return fillCones(0.5, 0, false); }, "result", 6.15f, 6},
     // One scoop too many on the left cone while the others are still empty: the judge fails it.
     {"cones_over_full_fails", 3, false, [] { return fillCones(0.5, 1, true); }, "failed", 0, 0},
     // Arcade: every round over-full on the left, each 2 s dearer and never repeated: the same
@@ -616,11 +617,12 @@ const StageCase kCases[] = {
     // Stage 18: thirty rafts; MIN 17 s, MAX 8 s, so the stars start at 17, 15.2, 13.4, 11.6, 9.8
     // and 8. The clock ticks from the step in which play starts (the one the script first sees)
     // up to the step in which the last tap lands. One tap every two steps from the next step:
-    // 1 + 1 + 29 x 2 = 60 steps, whose float sum is just under 1 s: cut to 0.99 (S).
-    {"river_every_raft_at_once", 18, false, [] { return hopTheRafts(2.0 / 60, false, 0); }, "result", 0.99f,
+    // 1 + 1 + 29 x 2 = 60 steps, whose float sum is just under 1 s and shows as 1.00, which the cut
+    // keeps (S).
+    {"river_every_raft_at_once", 18, false, [] { return hopTheRafts(2.0 / 60, false, 0); }, "result", 1.0f,
      6},
     {"river_every_raft_at_once_in_arcade", 18, true, [] { return hopTheRafts(2.0 / 60, false, 0); }, "result",
-     0.99f, 6},
+     1.0f, 6},
     // One tap every 0.1 s, so each hop comes while the last one's 0.15 s dip is still on:
     // 1 + 1 + 29 x 6 = 176 steps = 2.933 s, cut to 2.93 (S).
     {"river_hops_within_the_dip", 18, false, [] { return hopTheRafts(0.1, false, 0); }, "result", 2.93f, 6},
@@ -628,11 +630,11 @@ const StageCase kCases[] = {
     {"river_a_raft_each_half_second", 18, false, [] { return hopTheRafts(0.5, false, 0); }, "result", 14.53f,
      2},
     // A wrong column first: the splash costs time only, no fail in either mode. The course starts
-    // 0.9 s (54 steps) later, after the 0.8 s splash: 60 + 54 = 114 steps, just under 1.9: 1.89.
+    // 0.9 s (54 steps) later, after the 0.8 s splash: 60 + 54 = 114 steps, 1.90.
     {"river_a_splash_costs_time_only", 18, false, [] { return hopTheRafts(2.0 / 60, true, 0.9); }, "result",
-     1.89f, 6},
+     1.90f, 6},
     {"river_a_splash_in_arcade_costs_time_only", 18, true, [] { return hopTheRafts(2.0 / 60, true, 0.9); },
-     "result", 1.89f, 6},
+     "result", 1.90f, 6},
     // Stage 12: MIN 1700, MAX 790, nine rounds. The round opens in the bus's action, so the
     // timer ticks once before a tap seen then: a lane's first tap counts at 1 step, its second at
     // 4, its third at 6; a round takes the steps of its busiest lane. The session's seed draws

@@ -260,7 +260,8 @@ void Stage08::displayPassGame() {
     const float c = float(stageCounter), ms = roundScore * 1000;
     displayRoundResult(jiffy::gradeBelow(ms, 100 * c + 600, 100 * c + 700, 100 * c + 800));
     // Cut once, exactly, to hundredths: the end of play cuts to the same format and keeps it.
-    totalScore = jiffy::cutToScoreFormat(totalScore + roundScore, "%.2f");
+    totalScore =
+        jiffy::cutToScoreFormat(totalScore + roundScore, "%.2f", jiffy::scoreClockAllowance(scoreMode));
     scheduleOnce(&Stage08::goPassLater, kPassDelay);
 }
 

@@ -376,7 +376,7 @@ void Stage18::displayPassGame() {
     stopTimerModeTimer();
     countTotalScore();
     // Cut once to hundredths through the score's own text, so the result screen cuts nothing more.
-    totalScore = jiffy::cutToScoreFormat(totalScore, "%.2f");
+    totalScore = jiffy::cutToScoreFormat(totalScore, "%.2f", jiffy::scoreClockAllowance(scoreMode));
     scheduleOnce(&Stage18::passLater, kPassDelay);
 }
 
