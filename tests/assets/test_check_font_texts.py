@@ -36,6 +36,19 @@ face = "display"
 size = 20
 sets = ["digits"]
 chars = "{count_extra}"
+
+[[font]]
+name = "signs"
+face = "display"
+size = 20
+sets = ["digits"]
+chars = "{sign_chars}"
+
+[[font]]
+name = "digits"
+face = "display"
+size = 20
+chars = "{digit_chars}"
 """
 
 SOURCES = {
@@ -52,17 +65,82 @@ SOURCES = {
     """,
 }
 
+# Texts that reach a font through tables, helpers and parameters.
+FOLLOWED = {
+    "menus/Kit.h": 'inline constexpr const char* kCountFont = "counts.fnt";\n'
+                   'inline constexpr const char* kSignFont = "signs.fnt";',
+    "play/Banner.cpp": """
+        struct Row {
+            const char* word = nullptr;
+            int colour = 0;
+            const char* lines = nullptr;  // a line break after each
+        };
+        constexpr std::array<Row, 2> kRows{{{"EASY", 1, "TRY\\n"}, {"HARD", 2, "GO\\n"}}};
+        const Row& rowOf(int d) { return kRows[size_t(d)]; }
+        std::string clockText(float seconds) { return fmt::format("{:.1f}", seconds); }
+        void Banner::show(const Row& row, int d) {
+            for (const char* line : {"WELL", row.word}) eng::LabelBMFont::create(line, jiffy::kSignFont);
+            eng::LabelBMFont::create(rowOf(d).lines, kSignFont);
+            clock_ = eng::LabelBMFont::create(clockText(7), kSignFont);
+        }
+    """,
+    "menus/Grade.cpp": """
+        std::string gradeLetter(int grade) {
+            static constexpr const char* kLetters[] = {"F", "S"};
+            return grade > 0 ? kLetters[grade - 1] : "S";
+        }
+        void Grade::show(int grade) { eng::LabelBMFont::create(jiffy::menus::gradeLetter(grade), kSignFont); }
+    """,
+    "play/Quiz.h": "void setEquation(const std::string& a, const std::string& op);",
+    "play/Quiz.cpp": """
+        void Quiz::init() { aLabel_ = eng::LabelBMFont::create("", kSignFont); opLabel_ = eng::LabelBMFont::create("", kSignFont); }
+        void Quiz::setEquation(const std::string& a, const std::string& op) {
+            aLabel_->setString(a);
+            opLabel_->setString(op);
+        }
+    """,
+    "play/Round.cpp": """
+        void Round::ask(int a, bool flip, int i) {
+            static constexpr const char* kOps[] = {"x", "+"};
+            quiz_->setEquation(fmt::format("{}", a), flip ? "u" : kOps[i]);
+        }
+    """,
+    "play/Ribbon.cpp": """
+        constexpr const char* kBig = "digits.fnt";
+        eng::LabelBMFont* makeDigit(const char* font) { return eng::LabelBMFont::create("0", font); }
+        void Ribbon::build() { for (auto& digit : digits_) digit = makeDigit(kBig); }
+        void Ribbon::show(float value) {
+            const std::string text = fmt::format("{:06.2f}", value);
+            auto& d = digits_;
+            d[0]->setString(std::string(1, text[2]));
+        }
+    """,
+    "play/Clock.cpp": """
+        constexpr std::array<const char*, 3> kAssets = {"a.png", "b.mp3", "signs.fnt"};
+        constexpr std::size_t kFirstFont = 2;
+        void Clock::build() {
+            play(kAssets[0], kAssets[1]);
+            label_ = eng::LabelBMFont::create("", kAssets[kFirstFont]);
+            label_->setString(fmt::format("{}'", 3));
+        }
+    """,
+    "play/Names.cpp": "void Names::add() { eng::LabelBMFont::create(friendName(), kRowFont); }",
+}
+SIGNS = "WELASYHRDTGOFSux+'."
+
 UNITS = {"Stage01": {"format": "%.f", "unit-zh": "ms"}, "Stage02": {"format": "%.2f", "unit-zh": "米"}}
 ENGLISH = {"LOADING": "Loading...", "STAGE_01_TITLE": "Eggs\\nfall"}
 
 
 class CheckFontTexts(unittest.TestCase):
-    def run_check(self, row_extra="米", card_chars="Eggsfal", count_extra="N.", units=UNITS, sources=SOURCES,
-                  fonts_table=FONTS, english=ENGLISH):
+    def run_check(self, row_extra="米", card_chars="Eggsfal", count_extra="N.", sign_chars=SIGNS,
+                  digit_chars="0123456789.", units=UNITS, sources=None, fonts_table=FONTS, english=ENGLISH):
+        sources = {**SOURCES, **FOLLOWED} if sources is None else sources
         with tempfile.TemporaryDirectory() as root:
             fonts = os.path.join(root, "fonts.toml")
             with open(fonts, "w", encoding="utf-8") as out:
-                out.write(fonts_table.format(row_extra=row_extra, card_chars=card_chars, count_extra=count_extra))
+                out.write(fonts_table.format(row_extra=row_extra, card_chars=card_chars, count_extra=count_extra,
+                                             sign_chars=sign_chars, digit_chars=digit_chars))
             os.makedirs(os.path.join(root, "text"))
             body = "".join(f"<key>{k}</key><string>{v}</string>" for k, v in english.items())
             with open(os.path.join(root, "text", "EN.plist"), "w", encoding="utf-8") as out:
@@ -79,7 +157,7 @@ class CheckFontTexts(unittest.TestCase):
                                                      os.path.join(root, "src"))
 
     def test_fonts_with_every_character_pass(self):
-        self.assertEqual(self.run_check(), 3)
+        self.assertEqual(self.run_check(), 5)
 
     def test_a_missing_character_names_the_font_and_who_asks(self):
         cases = [
@@ -88,6 +166,14 @@ class CheckFontTexts(unittest.TestCase):
             ("a key's English text", {"card_chars": "Eggsfa"}, "font 'cards' has no glyph for 'l' (U+006C), which the EN text of STAGE_01_TITLE"),
             ("a text written at the call", {"count_extra": "."}, "font 'counts' has no glyph for 'N' (U+004E), which src/menus/Tiles.cpp:4"),
             ("a kept label's new text", {"count_extra": "N"}, "font 'counts' has no glyph for '.' (U+002E), which src/menus/Tiles.cpp:9"),
+            ("a table's field in a list a loop runs over", {"sign_chars": SIGNS.replace("H", "")}, "for 'H' (U+0048), which src/play/Banner.cpp:11"),
+            ("a table's field through a helper", {"sign_chars": SIGNS.replace("T", "")}, "for 'T' (U+0054), which src/play/Banner.cpp:12"),
+            ("a helper's formatted return", {"sign_chars": SIGNS.replace(".", "")}, "for '.' (U+002E), which src/play/Banner.cpp:13"),
+            ("a helper's table of letters", {"sign_chars": SIGNS.replace("F", "")}, "for 'F' (U+0046), which src/menus/Grade.cpp:6"),
+            ("a parameter, from its callers", {"sign_chars": SIGNS.replace("u", "")}, "for 'u' (U+0075), which src/play/Quiz.cpp:5"),
+            ("a parameter, from a caller's table", {"sign_chars": SIGNS.replace("+", "")}, "for '+' (U+002B), which src/play/Quiz.cpp:5"),
+            ("a helper's font, kept in a list", {"digit_chars": "0123456789"}, "font 'digits' has no glyph for '.' (U+002E), which src/play/Ribbon.cpp:8"),
+            ("a font from a table of files", {"sign_chars": SIGNS.replace("'", "")}, "for \"'\" (U+0027), which src/play/Clock.cpp:7"),
         ]
         for name, change, message in cases:
             with self.subTest(name):
@@ -95,9 +181,15 @@ class CheckFontTexts(unittest.TestCase):
                     self.run_check(**change)
                 self.assertIn(message, str(caught.exception))
 
+    def test_a_text_the_check_cannot_follow_fails_unless_the_font_shows_more(self):
+        # Names.cpp hands the row font, whose table names its units, a name it cannot follow.
+        with self.assertRaisesRegex(AssetError, r"font 'signs' is handed a text at src/play/Odd.cpp:1 that the check cannot follow"):
+            self.run_check(sources={**SOURCES, **FOLLOWED,
+                                    "play/Odd.cpp": "void Odd::add() { eng::LabelBMFont::create(friendName(), kSignFont); }"})
+
     def test_a_number_font_lacking_the_point_of_a_score_format_fails(self):
         scores = FONTS.replace('chars = "{count_extra}"', 'chars = "{count_extra}"\nshows = {{ scores = true }}')
-        self.assertEqual(self.run_check(fonts_table=scores), 3)
+        self.assertEqual(self.run_check(fonts_table=scores), 5)
         with self.assertRaisesRegex(AssetError, r"font 'counts' has no glyph for '\.'.*the scores of Stage02 \('%\.2f'\)"):
             self.run_check(fonts_table=scores, count_extra="N", sources={})
 
