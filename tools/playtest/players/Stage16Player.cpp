@@ -39,13 +39,10 @@ constexpr double kTakesHold = 0.95;           // seconds a tilt takes to take ho
 // The player is never sure how far its tilt has taken hold, and reckons in only this share of it.
 constexpr double kOwnShare = 0.3;
 
-// Degrees a second that a g of tilt, once it has taken hold, slides the bone, as the player has come
-// to feel it: the same for the first seconds of a try, then more and more.
+// Degrees a second that a g of tilt, once it has taken hold, slides the bone, as the player feels
+// it: the dog gets twitchier with every second of the try.
 double slidePerG(double seconds) {
-    const double perG = seconds < 3.5    ? 80
-                        : seconds < 18.5 ? 115 + 70 * (seconds - 3.5) / 15
-                                         : 185 + 10 * (seconds - 18.5) / 0.9;
-    return 10 * perG;
+    return 10 * (80 + 6 * seconds);
 }
 
 class Stage16Player : public Player {
