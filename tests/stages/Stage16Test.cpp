@@ -51,7 +51,7 @@ Script::Rule holdTiltThroughAPause(double x, bool background, double pauseSecond
     };
 }
 
-// MIN 7, MAX 18 seconds.
+// MIN 9.5, MAX 19 seconds.
 // A tilt of 0.7 g held from the start, the head still at 0 (it first moves 1.5 s after the
 // landing): the filtered tilt runs -0.07, -0.133, -0.1897, -0.24073, -0.28666; at 80 degrees a g,
 // cut to hundredths, the targets are -5.6, -10.64, -15.17, -19.25, -22.93 (clamped to -20). The
