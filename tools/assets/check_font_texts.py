@@ -159,8 +159,9 @@ def skip_quoted(code, i):
     return end + 1
 
 
-def closing(code, start):
-    """The index just after the bracket that closes the one at start."""
+def scan_to(code, start, stop):
+    """The index of the first character from start at which stop(character, bracket depth) holds,
+    brackets counted from start and quoted literals skipped; the code's length when none does."""
     depth, i = 0, start
     while i < len(code):
         c = code[i]
@@ -169,26 +170,20 @@ def closing(code, start):
             continue
         depth += c in "([{"
         depth -= c in ")]}"
-        if depth == 0:
-            return i + 1
+        if stop(c, depth):
+            return i
         i += 1
     return len(code)
+
+
+def closing(code, start):
+    """The index just after the bracket that closes the one at start."""
+    return min(scan_to(code, start, lambda c, depth: depth == 0) + 1, len(code))
 
 
 def statement_end(code, start):
     """The index of the ';' (or of the bracket closing around it) that ends the statement from start."""
-    depth, i = 0, start
-    while i < len(code):
-        c = code[i]
-        if c in "\"'":
-            i = skip_quoted(code, i)
-            continue
-        depth += c in "([{"
-        depth -= c in ")]}"
-        if depth < 0 or (c == ";" and depth == 0):
-            return i
-        i += 1
-    return len(code)
+    return scan_to(code, start, lambda c, depth: depth < 0 or (c == ";" and depth == 0))
 
 
 def strip_comments(code):
