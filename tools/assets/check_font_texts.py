@@ -56,63 +56,27 @@ def decode(literal):
 
 def split_arguments(code, start):
     """The top-level arguments of the call whose '(' is at start, as source texts."""
-    depth, args, current, i = 0, [], "", start
-    while i < len(code):
-        c = code[i]
-        if c in "\"'":
-            end = i + 1
-            while end < len(code) and code[end] != c:
-                end += 2 if code[end] == "\\" else 1
-            current += code[i:end + 1]
-            i = end + 1
-            continue
-        if c in "([{":
-            depth += 1
-            if depth == 1:
-                i += 1
-                continue
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                args.append(current.strip())
-                return [a for a in args if a]
-        elif c == "," and depth == 1:
-            args.append(current.strip())
-            current = ""
-            i += 1
-            continue
-        current += c
-        i += 1
-    return []
+    close = scan_to(code, start, lambda c, depth: depth == 0)
+    if close >= len(code):
+        return []
+    return [a for a in top_level_parts(code[start + 1:close], ",") if a]
 
 
 def top_level_parts(expression, sign="+"):
     """The expression split at its top-level signs (outside quotes and brackets)."""
-    parts, depth, current, i = [], 0, "", 0
-    while i < len(expression):
-        c = expression[i]
-        if c in "\"'":
-            end = i + 1
-            while end < len(expression) and expression[end] != c:
-                end += 2 if expression[end] == "\\" else 1
-            current += expression[i:end + 1]
-            i = end + 1
-            continue
-        depth += c in "([{"
-        depth -= c in ")]}"
-        if c == sign and depth == 0:
-            parts.append(current.strip())
-            current = ""
-        else:
-            current += c
-        i += 1
-    return parts + [current.strip()]
+    parts, i = [], 0
+    while True:
+        end = scan_to(expression, i, lambda c, depth: c == sign and depth == 0)
+        parts.append(expression[i:end].strip())
+        if end >= len(expression):
+            return parts
+        i = end + 1
 
 
-def field_characters(spec):
+def field_characters(field):
     """What a printf or fmt field of a number may write: digits, and a point when it keeps decimals
     ("%.2f", "{:.1f}"; "%.f" keeps none)."""
-    decimals = re.search(r"\.(\d*|\{[^{}]*\})f", spec)
+    decimals = re.search(r"\.(\d*|\{[^{}]*\})f", field)
     # A precision given as an argument ("{:.{}f}") may keep decimals.
     kept = decimals and (decimals.group(1).startswith("{") or int(decimals.group(1) or 0) > 0)
     return DIGITS + ("." if kept else "")
@@ -600,8 +564,8 @@ def asked_by_table(font, english, stages, table_path):
             asks.append((shown, f"the score unit {shown!r} of {stage}"))
     if shows.get("scores"):
         for stage, entry in sorted(stages.items()):
-            spec = entry.get("format", "")
-            asks.append((field_characters(spec), f"the scores of {stage} ({spec!r})"))
+            score_format = entry.get("format", "")
+            asks.append((field_characters(score_format), f"the scores of {stage} ({score_format!r})"))
     return asks
 
 
