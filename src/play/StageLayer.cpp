@@ -1,6 +1,7 @@
 #include "play/StageLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/GameScene.h"
+#include "play/StageKit.h"
 
 bool FastPassMode = false;
 bool LeftFailRightPassMode = false;
@@ -117,23 +119,30 @@ void StageLayer::resetStage() {
     if (scoreMode > SCORE_MODE_NONE) hideScoreDisplay();
 }
 
+// The base's own shows move below its direct children: the ready and go pictures in the count-in
+// node, the verdict's mark and word in the round-result node, the digits on the score word.
+void StageLayer::holdShows(bool held) {
+    for (eng::Node* show : std::array<eng::Node*, 3>{countDownNode, roundResultNode, scoreWord}) {
+        if (!show) continue;
+        if (held)
+            show->pauseSchedulerAndActions();
+        else
+            show->resumeSchedulerAndActions();
+        jiffy::holdBelow(show, held);
+    }
+}
+
 void StageLayer::pause() {
     setTouchEnabled(false);
     pauseSchedulerAndActions();
     for (eng::Node* child : children()) child->pauseSchedulerAndActions();
-    if (countDownNode) {
-        countDownNode->pauseSchedulerAndActions();
-        for (eng::Node* child : countDownNode->children()) child->pauseSchedulerAndActions();
-    }
+    holdShows(true);
 }
 
 void StageLayer::resume() {
     resumeSchedulerAndActions();
     for (eng::Node* child : children()) child->resumeSchedulerAndActions();
-    if (countDownNode) {
-        countDownNode->resumeSchedulerAndActions();
-        for (eng::Node* child : countDownNode->children()) child->resumeSchedulerAndActions();
-    }
+    holdShows(false);
     setTouchEnabled(true);
 }
 

@@ -187,6 +187,7 @@ class StageLayer : public eng::Layer {
     void slideScoreWord(float from, float to);
     void showDigits(const std::string& digits);
     void hideScoreDisplay();
+    void holdShows(bool held);
     void runVerdict(ROUND_RESULT result, eng::Node* mark, bool still, float delay);
     void runPerfect(eng::Node* node, eng::Node* word, eng::Node* mark, float hold);
     void showRetryHint();

@@ -7,6 +7,8 @@
 // mode the overlay comes from the stage's pause button, as it does for the player.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "LivePlay.h"
+#include "Session.h"
+#include "StageScript.h"
 #include "engine/scene/Sprite.h"
 #include "play/StageLayer.h"
 
@@ -99,6 +103,23 @@ std::string changes(const std::vector<NodeLook>& before, const std::vector<NodeL
     return lines;
 }
 
+// One player for a whole play that the test stops and goes on with: each stretch plays through
+// this, and the player keeps what it saw and planned.
+class LentPlayer : public playtest::Player {
+  public:
+    explicit LentPlayer(playtest::Player& player) : Player(player.limits(), 1), player_(player) {}
+    void step(const playtest::Screen& seen, double now) override { player_.step(seen, now); }
+    std::vector<playtest::Hands::Action> takeDue(double now, const playtest::Screen& present) override {
+        return player_.takeDue(now, present);
+    }
+
+  protected:
+    void playRounds(const playtest::Screen&, double) override {}
+
+  private:
+    playtest::Player& player_;
+};
+
 struct PauseCase {
     int stage;
     bool arcade;
@@ -108,41 +129,123 @@ void PrintTo(const PauseCase& c, std::ostream* out) {
     *out << "stage " << c.stage << (c.arcade ? " in arcade mode" : " in stage mode");
 }
 
-class PauseHold : public ::testing::TestWithParam<PauseCase> {};
+class PauseHold : public ::testing::TestWithParam<PauseCase> {
+  protected:
+    // Opens the pause overlay on the stage of `host` and looks at every node below the stage for a
+    // second, then resumes.
+    void holdsStillUnderTheOverlay(playtest::Session& session, GameScene& host) {
+        const StageLayer* layer = host.getStage();
+        ASSERT_NE(layer, nullptr);
+        if (GetParam().arcade) {
+            ASSERT_NO_FATAL_FAILURE(tapPicture(session, "stage_button01.png"));
+            // A stage that has ended its play takes no touch, its pause button's neither; the
+            // overlay still comes as an ad click brings it, through the host's own pause.
+            if (!host.getPauseLayer()) host.pause(false);
+        } else {
+            session.run("background");
+            session.run("foreground");
+        }
+        ASSERT_NE(host.getPauseLayer(), nullptr) << "no pause overlay";
+        const int state = layer->gameStatus;
 
+        const std::vector<NodeLook> paused = lookAtTree(*layer);
+        session.run("wait 1");
+        ASSERT_NE(host.getPauseLayer(), nullptr) << "the overlay went";
+        EXPECT_EQ(layer->gameStatus, state);
+        const std::vector<NodeLook> later = lookAtTree(*layer);
+        EXPECT_TRUE(paused == later) << "moved under the pause overlay:" << changes(paused, later);
+
+        ASSERT_NO_FATAL_FAILURE(tapPicture(session, "bt_resume.png"));
+        EXPECT_EQ(host.getPauseLayer(), nullptr) << "resume leaves the overlay up";
+    }
+
+    // Taking over in the middle of a round, the expert loses some plays it would win from the
+    // start, paused or not (stages 31, 40 and 41 in stage mode): the play ending either way is
+    // what counts here.
+    static void expectPlayEnds(const nlohmann::json& outcome) {
+        const std::string how = outcome.value("outcome", "");
+        EXPECT_TRUE(how == "result" || how == "failed") << outcome.dump();
+    }
+};
+
+// Paused at the start of the first round, as soon as the count-in has ended.
 TEST_P(PauseHold, StandsStillUnderTheOverlayAndPlaysOnAfterResume) {
     const auto [stage, arcade] = GetParam();
     const auto session = openLivePlay(stage, arcade);
     GameScene* host = playHostOnScreen();
     ASSERT_NE(host, nullptr);
-    const StageLayer* layer = host->getStage();
-    ASSERT_NE(layer, nullptr);
-    const int state = layer->gameStatus;
+    const int state = host->getStage()->gameStatus;
     ASSERT_TRUE(state == GAME_STATUS_READY || state == GAME_STATUS_PLAYING) << "state " << state;
 
-    if (arcade) {
-        ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "stage_button01.png"));
-    } else {
-        session->run("background");
-        session->run("foreground");
+    ASSERT_NO_FATAL_FAILURE(holdsStillUnderTheOverlay(*session, *host));
+    expectPlayEnds(session->run("play expert"));
+}
+
+// The first verdict of a play: the first step in which the round-result node stands.
+bool verdictShows(GameScene* host) {
+    const StageLayer* layer = host->getStage();  // built when the banner goes
+    return layer && layer->roundResultNode;
+}
+
+// The end of the first round: the first step in which the stage is between rounds again (4) after
+// playing, or the play is over (6 and up). Stage 16 plays one try and stays playing until the
+// result screen: its round ends when the score timer stops, as the bone falls.
+std::function<bool(const playtest::Screen&)> firstRoundEnds(GameScene* host, int stage) {
+    return [host, stage, played = false, timed = false](const playtest::Screen& seen) mutable {
+        const StageLayer* layer = host->getStage();
+        if (!layer) return false;
+        const bool ended = (played && seen.stageState == GAME_STATUS_READY) ||
+                           seen.stageState >= GAME_STATUS_PASSED ||
+                           (stage == 16 && timed && !layer->isTimerRunning);
+        played = played || seen.stageState == GAME_STATUS_PLAYING;
+        timed = layer->isTimerRunning;
+        return ended;
+    };
+}
+
+// Paused between rounds, right after a verdict: the expert plays from the banner until the first
+// verdict pop-up shows, lets go of the buttons and opens the overlay, while the verdict and the
+// score display are in the middle of their shows. After resume the same expert plays on and the
+// verdict is taken away by its own timer. The expert's play of a stage, seed and all, is the same
+// every time: a play that shows no verdict at all is played again and paused where its first
+// round ends (stages 1, 2, 7, 9, 14, 16, 18, 21 to 23, 25, 28, 30, 38, 41 to 43, 48 and 49, in
+// both modes; those whose first round ends the play, at its end).
+TEST_P(PauseHold, StandsStillBetweenRoundsAndPlaysOnAfterResume) {
+    const auto [stage, arcade] = GetParam();
+    std::unique_ptr<playtest::Session> session = openStage(stage, arcade);
+    GameScene* host = playHostOnScreen();
+    ASSERT_NE(host, nullptr);
+    std::unique_ptr<playtest::Player> expert = playtest::makePlayer("expert", stage, 1);
+    nlohmann::json reached =
+        session->playWith(std::make_unique<LentPlayer>(*expert),
+                          [host](const playtest::Screen&) { return verdictShows(host); });
+    if (reached.value("outcome", "") != "reached") {
+        session.reset();  // one session at a time
+        session = openStage(stage, arcade);
+        host = playHostOnScreen();
+        ASSERT_NE(host, nullptr);
+        expert = playtest::makePlayer("expert", stage, 1);
+        reached = session->playWith(std::make_unique<LentPlayer>(*expert), firstRoundEnds(host, stage));
     }
-    ASSERT_NE(host->getPauseLayer(), nullptr) << "no pause overlay";
+    ASSERT_EQ(reached.value("outcome", ""), "reached") << reached.dump();
+    const eng::Ref<eng::Node> verdict = host->getStage()->roundResultNode;
 
-    const std::vector<NodeLook> paused = lookAtTree(*layer);
-    session->run("wait 1");
-    ASSERT_NE(host->getPauseLayer(), nullptr) << "the overlay went";
-    EXPECT_EQ(layer->gameStatus, state);
-    const std::vector<NodeLook> later = lookAtTree(*layer);
-    EXPECT_TRUE(paused == later) << "moved under the pause overlay:" << changes(paused, later);
+    ASSERT_NO_FATAL_FAILURE(holdsStillUnderTheOverlay(*session, *host));
+    if (verdict) {
+        EXPECT_NE(verdict->parent(), nullptr) << "the verdict went before resume";
+    }
 
-    ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "bt_resume.png"));
-    EXPECT_EQ(host->getPauseLayer(), nullptr) << "resume leaves the overlay up";
-    // Taking over in the middle of a round, the expert loses some plays it would win from the
-    // start, paused or not (stages 31, 40 and 41 in stage mode): the play ending either way is
-    // what counts here.
-    const nlohmann::json outcome = session->run("play expert");
-    const std::string how = outcome.value("outcome", "");
-    EXPECT_TRUE(how == "result" || how == "failed") << outcome.dump();
+    expert->hands().clear();  // it let go of the buttons before it paused
+    bool verdictWent = !verdict;
+    const nlohmann::json outcome = session->playWith(
+        std::make_unique<LentPlayer>(*expert),
+        [&verdict, &verdictWent](const playtest::Screen&) {
+            if (verdict && !verdict->parent()) verdictWent = true;
+            return false;
+        },
+        false);
+    expectPlayEnds(outcome);
+    EXPECT_TRUE(verdictWent) << "the verdict stayed on screen to the end of the play";
 }
 
 std::vector<PauseCase> allStagesBothModes() {

@@ -12,9 +12,12 @@
 // A wrong press ends a stage-mode play at once. In arcade mode it costs its round MIN + 1 ms: a
 // wrong first press in round 2 gives (50 + 2801 + 3 x 33.3) / 5 = 590.2 ms, cut to 590: 6 stars.
 #include <memory>
+#include <string>
 
+#include "LivePlay.h"
 #include "StageScript.h"
 #include "core/D.h"
+#include "play/StageKit.h"
 #include "stages/34-masks/Stage34.h"
 
 namespace {
@@ -73,6 +76,29 @@ TEST(Stage34Buttons, BordersCountForTheLeftButton) {
     const std::pair<float, int> cases[] = {{0, 1},          {0.333f * W, 1}, {0.334f * W, 2},
                                            {0.667f * W, 2}, {0.668f * W, 3}, {W, 3}};
     for (const auto& [x, button] : cases) EXPECT_EQ(Stage34::buttonAt(x), button) << x;
+}
+
+// A torn mask shows for 0.2 s: paused in that time, it stays torn under the overlay and goes
+// after resume, 0.2 s after the tear in play time.
+TEST(Stage34Pause, TheTornMaskWaitsUnderTheOverlay) {
+    const auto session = openLivePlay(34, false);
+    const auto* stage = dynamic_cast<const Stage34*>(playHostOnScreen()->getStage());
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->gameStatus, GAME_STATUS_PLAYING);
+    const int top = stage->maskValues().back();
+    const std::string torn = std::string("stage34_mask_") + "ryb"[top - 1] + "02.png";
+    session->run("tap " + std::to_string(jiffy::laneCentreX(top - 1)) + " 20");
+    ASSERT_EQ(stage->maskValues().size(), 2u) << "the press tore no mask";
+    ASSERT_NE(playtest::captureScreen().find(torn), nullptr);
+
+    session->run("background");
+    session->run("foreground");
+    session->run("wait 1");
+    EXPECT_NE(playtest::captureScreen().find(torn), nullptr) << "the torn mask went under the overlay";
+    ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "bt_resume.png"));
+    EXPECT_NE(playtest::captureScreen().find(torn), nullptr) << "the torn mask went at resume";
+    session->run("wait 0.2");
+    EXPECT_EQ(playtest::captureScreen().find(torn), nullptr) << "the torn mask stayed";
 }
 
 }  // namespace

@@ -305,6 +305,14 @@ json Session::play(const Words& w) {
 }
 
 json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilState, bool liftFingers) {
+    if (!untilState) return playWith(std::move(player), std::function<bool(const Screen&)>(), liftFingers);
+    return playWith(
+        std::move(player), [state = *untilState](const Screen& seen) { return seen.stageState == state; },
+        liftFingers);
+}
+
+json Session::playWith(std::unique_ptr<Player> player, const std::function<bool(const Screen&)>& reached,
+                       bool liftFingers) {
     const double start = time();
     std::deque<Screen> history;
     std::set<std::string> looping;  // effects left looping once a play had ended
@@ -312,7 +320,7 @@ json Session::playWith(std::unique_ptr<Player> player, std::optional<int> untilS
         history.push_back(captureScreen());
         const Screen& now = history.back();
         for (const std::string& file : loopingOffPlay(now.screen)) looping.insert(file);
-        if (untilState && now.stageState == *untilState && isPlayScreen(now.screen)) {
+        if (reached && isPlayScreen(now.screen) && reached(now)) {
             if (liftFingers) {
                 eng::Director::shared().input().cancelAllTouches();
                 steps(1);

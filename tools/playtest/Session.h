@@ -41,6 +41,9 @@ class Session {
     // further step: a round that goes on only while it is held (stage 48) stays live.
     nlohmann::json playWith(std::unique_ptr<Player> player, std::optional<int> untilState = {},
                             bool liftFingers = true);
+    // The same, stopped in the first step whose screen `reached` accepts, on a play's screen.
+    nlohmann::json playWith(std::unique_ptr<Player> player, const std::function<bool(const Screen&)>& reached,
+                            bool liftFingers = true);
 
     // Advances the game by whole steps on the virtual clock.
     void steps(int count);

@@ -420,6 +420,7 @@ void Stage11::pause() {
     for (eng::Sprite* hand : {leftHand_, rightHand_}) hand->pauseSchedulerAndActions();
     for (eng::Sprite* member : members_) member->pauseSchedulerAndActions();
     for (const auto& tick : ticks_) tick->pauseSchedulerAndActions();
+    for (eng::Sprite* picture : pressed_) picture->pauseSchedulerAndActions();  // its bump
     StageLayer::pause();
 }
 
@@ -427,6 +428,7 @@ void Stage11::resume() {
     for (eng::Sprite* hand : {leftHand_, rightHand_}) hand->resumeSchedulerAndActions();
     for (eng::Sprite* member : members_) member->resumeSchedulerAndActions();
     for (const auto& tick : ticks_) tick->resumeSchedulerAndActions();
+    for (eng::Sprite* picture : pressed_) picture->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

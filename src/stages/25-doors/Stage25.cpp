@@ -469,9 +469,16 @@ void Stage25::delayToCheckInstantFail() {
 
 // --- pause: a swipe begun before it does not count after it
 
+// The walker's shadow, its child, waits out the walk before it shows: the pause holds that wait.
 void Stage25::pause() {
     StageLayer::pause();
+    for (eng::Sprite* person : personQueue_) jiffy::holdBelow(person, true);
     forgetTouch();
+}
+
+void Stage25::resume() {
+    for (eng::Sprite* person : personQueue_) jiffy::holdBelow(person, false);
+    StageLayer::resume();
 }
 
 void Stage25::startTutorial() {

@@ -38,17 +38,6 @@ int randomDraw() {
     return int(eng::Random::shared().next() & 0x7fffffff);
 }
 
-// Holds or lets go every node below `node`; the node itself is left as it is.
-void holdBelow(eng::Node* node, bool held) {
-    for (eng::Node* child : node->children()) {
-        if (held)
-            child->pauseSchedulerAndActions();
-        else
-            child->resumeSchedulerAndActions();
-        holdBelow(child, held);
-    }
-}
-
 eng::Animation* sleepAnimation() {
     std::vector<eng::Ref<eng::SpriteFrame>> frames;
     for (const char* picture : {"stage33_boy01.png", "stage33_boy02.png"})
@@ -333,14 +322,14 @@ void Stage33::goPassLater(float) {
 // below those, and would go on swinging, turning and fading under the pause overlay.
 void Stage33::pause() {
     StageLayer::pause();
-    for (AlarmClock* clock : clocks_) holdBelow(clock, true);
-    holdBelow(mallet_, true);
+    for (AlarmClock* clock : clocks_) jiffy::holdBelow(clock, true);
+    jiffy::holdBelow(mallet_, true);
     SoundManager::stopAllEffects();
 }
 
 void Stage33::resume() {
-    for (AlarmClock* clock : clocks_) holdBelow(clock, false);
-    holdBelow(mallet_, false);
+    for (AlarmClock* clock : clocks_) jiffy::holdBelow(clock, false);
+    jiffy::holdBelow(mallet_, false);
     StageLayer::resume();
     playSnore();
     for (AlarmClock* clock : clocks_) clock->resumeSfx();

@@ -255,6 +255,22 @@ void Stage34::resetTimerModeTimer() {
     totalScore = 0;
 }
 
+// A torn mask's picture, the mask's child, shows for 0.2 s: the pause holds it there.
+void Stage34::pause() {
+    StageLayer::pause();
+    holdMasks(true);
+}
+
+void Stage34::resume() {
+    holdMasks(false);
+    StageLayer::resume();
+}
+
+void Stage34::holdMasks(bool held) {
+    for (eng::Node* child : children())
+        if (child->tag() == kMaskTag) jiffy::holdBelow(child, held);
+}
+
 std::vector<int> Stage34::maskValues() const {
     std::vector<int> values;
     for (const StackedMask& stacked : maskStack_) values.push_back(stacked.value);

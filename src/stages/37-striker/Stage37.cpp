@@ -388,11 +388,17 @@ void Stage37::goPassLater(float) {
 
 // --- the rest of the contract
 
+// The bell, the puck, the bar and the spark of the strike hang on the machine, the hand with its
+// mallet on the man: the pause holds them with the stage.
 void Stage37::pause() {
     StageLayer::pause();
+    jiffy::holdBelow(baseSprite_, true);
+    jiffy::holdBelow(handSprite_->parent(), true);
 }
 
 void Stage37::resume() {
+    jiffy::holdBelow(baseSprite_, false);
+    jiffy::holdBelow(handSprite_->parent(), false);
     StageLayer::resume();
 }
 
