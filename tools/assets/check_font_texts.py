@@ -123,9 +123,9 @@ def skip_quoted(code, i):
     return end + 1
 
 
-def scan_to(code, start, stop):
-    """The index of the first character from start at which stop(character, bracket depth) holds,
-    brackets counted from start and quoted literals skipped; the code's length when none does."""
+def top_level_chars(code, start=0):
+    """Each (index, character, bracket depth after it) of the code from start, brackets counted from
+    start and quoted literals skipped."""
     depth, i = 0, start
     while i < len(code):
         c = code[i]
@@ -134,10 +134,14 @@ def scan_to(code, start, stop):
             continue
         depth += c in "([{"
         depth -= c in ")]}"
-        if stop(c, depth):
-            return i
+        yield i, c, depth
         i += 1
-    return len(code)
+
+
+def scan_to(code, start, stop):
+    """The index of the first character from start at which stop(character, bracket depth) holds;
+    the code's length when none does."""
+    return next((i for i, c, depth in top_level_chars(code, start) if stop(c, depth)), len(code))
 
 
 def closing(code, start):
@@ -160,41 +164,26 @@ def strip_comments(code):
 
 def ternary(expression):
     """The two branches of a top-level 'condition ? a : b', or None."""
-    depth, asked, i, question = 0, 0, 0, None
-    while i < len(expression):
-        c = expression[i]
-        if c in "\"'":
-            i = skip_quoted(expression, i)
+    asked, question = 0, None
+    for i, c, depth in top_level_chars(expression):
+        if depth != 0:
             continue
-        depth += c in "([{"
-        depth -= c in ")]}"
-        if depth == 0 and c == "?":
+        if c == "?":
             question = i if question is None else question
             asked += 1
-        elif depth == 0 and c == ":" and question is not None:
-            if expression[i:i + 2] == "::" or expression[i - 1] == ":":
-                i += 1
-                continue
+        elif c == ":" and question is not None and expression[i:i + 2] != "::" and expression[i - 1] != ":":
             asked -= 1
             if asked == 0:
                 return [expression[question + 1:i], expression[i + 1:]]
-        i += 1
     return None
 
 
 def last_member(expression):
     """(object, member) of a top-level 'object.member' or 'object->member', or None."""
-    depth, i, at = 0, 0, None
-    while i < len(expression):
-        c = expression[i]
-        if c in "\"'":
-            i = skip_quoted(expression, i)
-            continue
-        depth += c in "([{"
-        depth -= c in ")]}"
+    at = None
+    for i, c, depth in top_level_chars(expression):
         if depth == 0 and (c == "." and not expression[i + 1:i + 2].isdigit() or expression[i:i + 2] == "->"):
             at = i
-        i += 1
     if at is None:
         return None
     member = expression[at + (2 if expression[at] == "-" else 1):].strip()
