@@ -202,6 +202,19 @@ class StageLayer : public eng::Layer {
 
     eng::Ref<eng::Node> retryHint_;
     eng::Ref<eng::Node> retryHintShade_;
+
+    // The score timer's round value, kept exactly: a float sum of 1/60 s steps falls below the time
+    // played after about 870 steps (14.55 s would read 14.54).
+    struct ScoreClock {
+        double from = 0;  // s, the round value it goes on from
+        long steps = 0;   // whole engine steps run since
+        double rest = 0;  // s, time handed over that was not a whole step
+        void restartAt(float value);
+        void add(float dt);
+        double seconds(bool countingDown) const;
+    };
+    ScoreClock clock_;
+    float clockHandedOut_ = 0;  // what the timer last wrote into roundScore
 };
 
 template <class T>

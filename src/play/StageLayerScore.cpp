@@ -4,6 +4,7 @@
 #include "core/D.h"
 #include "core/Utility.h"
 #include "engine/action/Actions.h"
+#include "engine/director/Director.h"
 #include "play/StageKit.h"
 #include "play/StageLayer.h"
 
@@ -132,8 +133,30 @@ void StageLayer::startTimeModeTimer() {
         slideScoreWord(wordPlaces.secondsRest, wordPlaces.secondsRunning);
 }
 
+void StageLayer::ScoreClock::restartAt(float value) {
+    *this = {value};
+}
+
+// A timer is handed the engine's step as a float, a little above 1/60 s: summed as it is, a 3 s
+// limit would be passed one step early.
+void StageLayer::ScoreClock::add(float dt) {
+    if (dt == eng::Director::kStep)
+        ++steps;
+    else
+        rest += dt;
+}
+
+double StageLayer::ScoreClock::seconds(bool countingDown) const {
+    const double run = double(steps) / eng::Director::kStepsPerSecond + rest;
+    return countingDown ? from - run : from + run;
+}
+
+// A round value that the stage wrote itself since the last step (a penalty, a new round) is where
+// the clock goes on from.
 void StageLayer::scoreTimer(float dt) {
-    roundScore += isTimerCountDown ? -dt : dt;
+    if (roundScore != clockHandedOut_) clock_.restartAt(roundScore);
+    clock_.add(dt);
+    roundScore = clockHandedOut_ = float(clock_.seconds(isTimerCountDown));
     if (isTimerCountDown && roundScore <= timerLimit) {
         roundScore = 0;
         timerTimeOut();

@@ -139,9 +139,10 @@ TEST_F(End, TheTotalIsCutToTheScoreFormat) {
     }
 }
 
-// Rounds timed by the score timer itself, whose float sum of the steps falls a little short (eleven
-// rounds of 1.25 s come to 13.7499962): the saved score keeps what the display showed, and never
-// more than was played. A milliseconds stage scores the mean round, as its stages do.
+// Rounds timed by the score timer itself: the saved score keeps what the display showed, and never
+// more than was played, for many short rounds (whose float total falls a little short: eleven rounds
+// of 1.25 s come to 13.7499962) and for one long run. A milliseconds stage scores the mean round, as its
+// stages do.
 TEST_F(End, ATimedTotalKeepsWhatItsDisplayShowed) {
     struct Case {
         SCORE_MODE mode;
@@ -158,6 +159,11 @@ TEST_F(End, ATimedTotalKeepsWhatItsDisplayShowed) {
         {SCORE_MODE_MILLISECONDS, "%.f", std::vector<int>(5, 60), 1000},
         {SCORE_MODE_MILLISECONDS, "%.f", std::vector<int>(12, 39), 650},
         {SCORE_MODE_MILLISECONDS, "%.f", {52, 53, 53, 53, 53, 53, 53}, 880},  // 880.95 ms
+        // One long run, where a float sum of the steps drifts a hundredth below the time played.
+        {SCORE_MODE_SECONDS, "%.2f", {873}, 14.55f},
+        {SCORE_MODE_SECONDS, "%.2f", {1140}, 19},
+        {SCORE_MODE_SECONDS_ALT, "%.2f", {3600}, 60},
+        {SCORE_MODE_MILLISECONDS, "%.f", {873}, 14550},
     };
     for (const Case& c : cases) {
         for (const char* key : {"CompareKey01", "Stage01Star", "Stage01Score"})

@@ -212,7 +212,13 @@ TEST_F(Play, TheTimerStopsExactlyAtItsLimitOnce) {
         stage->setTimerLimit(down ? 0 : 3);
         stage->roundScore = down ? 2.0f : 0;
         stage->startTimeModeTimer();
-        wait(4);
+        // Up: step 180 reaches 3 s, step 181 passes it. Down: step 120 reaches 0.
+        const int due = down ? 120 : 181;
+        step(due - 1);
+        EXPECT_EQ(stage->timeOuts, 0) << (down ? "down" : "up");
+        step();
+        EXPECT_EQ(stage->timeOuts, 1) << (down ? "down" : "up");
+        wait(1);
         EXPECT_EQ(stage->roundScore, down ? 0.0f : 3.0f);
         EXPECT_EQ(stage->timeOuts, 1);
         EXPECT_FALSE(stage->isTimerRunning);

@@ -2,16 +2,16 @@
 // the moment the man's yell is gone, and press done 6 steps after the last slap (or never).
 //
 // The time runs from the first slap to done: with n slaps and done one beat later that is n beats,
-// 37 x 6 = 222 steps of 1/60 s. The timer adds them up in floats, 3.6999972, which the display
-// shows as 3.70 and the cut to hundredths keeps. The thresholds are MIN 6.5 s and MAX 2.7 s, lower
-// is better, so the star steps are 6.5, 5.74, 4.98, 4.22, 3.46, 2.7: 3.70 reaches the first four,
-// 4 stars.
+// 37 x 6 = 222 steps of 1/60 s, 3.70 s. The thresholds are MIN 6.5 s and MAX 2.7 s, lower is
+// better, so the star steps are 6.5, 5.74, 4.98, 4.22, 3.46, 2.7: 3.70 reaches the first four,
+// 4 stars. Done 873 steps after the first slap is 14.55 s, and 1140 steps 19.00 s: no star.
 // Wrong in arcade mode: MIN + 0.025 s per slap missing, or MIN + 0.925 s (37 x 0.025) for a slap too
 // many or none at all; cut to hundredths, 6.525 is 6.52 and 7.425 is 7.42, above MIN: no star.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "Look.h"
 #include "Session.h"
@@ -22,12 +22,13 @@ namespace {
 using namespace stagetest;
 
 constexpr const char* kShout = "19_beforegame.jpeg";
-constexpr double kBeat = 0.1;  // s, six steps
+constexpr int kBeatSteps = 6;
+constexpr double kBeat = kBeatSteps / 60.0;  // s
 constexpr eng::Vec2 kSlap{80, kButtonRowY};
 constexpr eng::Vec2 kDone{240, kButtonRowY};
 
-// `slaps` slaps at the beat, then done a beat later when `pressDone`.
-Script::Rule slapAndPress(int slaps, bool pressDone) {
+// `slaps` slaps at the beat, then done `doneStep` steps after the first slap when there is one.
+Script::Rule slapThenDone(int slaps, std::optional<int> doneStep) {
     auto shoutSeen = std::make_shared<bool>(false);
     auto planned = std::make_shared<bool>(false);
     return [=](const Screen& seen, double now, Script& script) {
@@ -41,8 +42,13 @@ Script::Rule slapAndPress(int slaps, bool pressDone) {
         // A hair early, so that each tap is due exactly six steps after the one before.
         auto beat = [now](int k) { return now + k * kBeat - 0.001; };
         for (int k = 0; k < slaps; ++k) script.hands().tap(0, kSlap, beat(k), 1.0 / 60);
-        if (pressDone) script.hands().tap(1, kDone, beat(slaps), 1.0 / 60);
+        if (doneStep) script.hands().tap(1, kDone, now + *doneStep / 60.0 - 0.001, 1.0 / 60);
     };
+}
+
+// `slaps` slaps at the beat, then done a beat later when `pressDone`.
+Script::Rule slapAndPress(int slaps, bool pressDone) {
+    return slapThenDone(slaps, pressDone ? std::optional<int>(slaps * kBeatSteps) : std::nullopt);
 }
 
 const StageCase kCases[] = {
@@ -56,6 +62,10 @@ const StageCase kCases[] = {
     {"the_38th_slap_fails_without_done", 19, false, [] { return slapAndPress(38, false); }, "failed", 0, 0},
     {"the_38th_slap_in_arcade_costs_as_much_as_none", 19, true, [] { return slapAndPress(38, false); },
      "result", 7.42f, 0},
+    {"done_873_steps_after_the_first_slap", 19, false, [] { return slapThenDone(37, 873); }, "result", 14.55f,
+     0},
+    {"done_1140_steps_after_the_first_slap", 19, true, [] { return slapThenDone(37, 1140); }, "result",
+     19.00f, 0},
 };
 
 class Stage19Rules : public ::testing::TestWithParam<StageCase> {};

@@ -32,7 +32,8 @@ enum class ResolutionPolicy { ShowAll = 2 };
 // evenly to fit, centred, with bars on the spare sides.
 class Director {
   public:
-    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr int kStepsPerSecond = 60;
+    static constexpr float kStep = 1.0f / kStepsPerSecond;
     static constexpr int kMaxCatchUpSteps = 4;
 
     static Director& shared();
