@@ -78,14 +78,15 @@ ROUND_RESULT gradeAtMost(float value, float perfect, float great, float good);
 
 // --- totals
 
-// A total in milliseconds, floored to whole ones. The score timer sums frame times in floats and
-// loses about 0.3 microseconds a second, so answers of exactly 1 s each would floor to 999; a
-// thousandth of a millisecond is allowed for that.
+// A total in milliseconds, floored to whole ones. Each round's time is a float, and a stage's own
+// clock may sum frame times in floats, which loses about 0.3 microseconds a second: a mean of
+// rounds played in whole steps may lie a hair below its millisecond. A thousandth of a millisecond
+// is allowed for that.
 float floorClockMilliseconds(double milliseconds);
 // How far below a cut of the score format a total of the mode may lie and still reach it, in the
-// total's own unit. The score display writes a time rounded to four decimals of a second, so a
-// seconds total is read as it does: eleven rounds of 1.25 s sum to 13.7499962 and showed 13.75,
-// which they keep. A milliseconds total gets the thousandth of a millisecond above. Points, and
+// total's own unit. The rounds' times are floats and their sum is a float: the score display
+// writes a time rounded to four decimals of a second, so a seconds total is read as it does:
+// eleven rounds of 1.25 s sum to 13.7499962 and showed 13.75, which they keep. A milliseconds total gets the thousandth of a millisecond above. Points, and
 // totals without a display, come from no clock: none.
 double scoreClockAllowance(SCORE_MODE mode);
 
