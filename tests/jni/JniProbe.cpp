@@ -11,6 +11,7 @@
 #include "core/D.h"
 #include "core/DataManager.h"
 #include "core/Utility.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
@@ -292,6 +293,12 @@ JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_screen(JNIEnv* env, jc
 JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_recordOf(JNIEnv* env, jclass, jint stage) {
     return newJavaString(env, std::to_string(DataManager::getScoreOfStage(int(stage))) + " " +
                                   std::to_string(DataManager::getStarOfStage(int(stage))) + " stars");
+}
+
+// Whether the music sounds from an open device (a device the library opened itself).
+JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_Probe_musicFromDevice(JNIEnv*, jclass) {
+    const auto* mixer = dynamic_cast<eng::MixerAudio*>(&eng::AudioEngine::shared());
+    return asJava(mixer && mixer->hasDevice() && mixer->isMusicPlaying());
 }
 
 }  // extern "C"

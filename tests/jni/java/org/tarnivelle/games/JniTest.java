@@ -304,11 +304,13 @@ public final class JniTest {
     /**
      * A host that finishes its activity and is made again in the same process: the game starts
      * afresh on the same save folder, draws, shows its title screen and keeps the first life's
-     * record. A game the player has left starts afresh the same way.
+     * record; the audio device it closed (the test's is SDL's dummy device) opens again. A game
+     * the player has left starts afresh the same way.
      */
     private static void restart(String packageDir) {
         int[] title = frameAfter(TITLE_STEPS);
         checkEquals("title", Probe.screen(), "the first life's title screen");
+        check(Probe.musicFromDevice(), "the first life's theme from the audio device");
         checkEquals(NO_RECORD, Probe.recordOf(RESTART_STAGE), "no record before the play");
         playToResult();
         String record = Probe.recordOf(RESTART_STAGE);
@@ -324,6 +326,7 @@ public final class JniTest {
             checkEquals("title", Probe.screen(), "the title screen " + life);
             check(Arrays.equals(title, again), "the same title frame as the first life's " + life);
             checkEquals(record, Probe.recordOf(RESTART_STAGE), "the record " + life);
+            check(Probe.musicFromDevice(), "the theme from the audio device, opened again, " + life);
             HostDelegate.exitResponse(3);
             check(!JiffyNative.isRunning(), "left");
         }

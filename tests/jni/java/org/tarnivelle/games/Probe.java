@@ -55,4 +55,6 @@ final class Probe {
     static native String screen();
     /** "SCORE STARS stars" of a stage's stored record. */
     static native String recordOf(int stage);
+    /** Whether the music sounds from an audio device that the library opened. */
+    static native boolean musicFromDevice();
 }
