@@ -9,14 +9,15 @@ import org.tarnivelle.games.JiffyNative;
 
 /**
  * What a Java host pays for each frame: the library loaded into this JVM on its first screen, one
- * step that draws plus frame(int[]) into an array made once, at two phone sizes; and, at the first
+ * step that draws plus frame(int[]) into an array made once, at three sizes; and, at the first
  * size, the two ways of putting the pixels into a desktop picture. Prints "name value" lines, times
  * in ms.
  *
  * <p>Usage: JniFrameBench LIBRARY PACKAGE_DIR [FRAMES]
  */
 public final class JniFrameBench {
-    private static final int[][] SIZES = {{640, 1066}, {1080, 1920}};
+    // Two phone sizes, and between them the design's 320 x 533 points at the pictures' 3 pixels a point.
+    private static final int[][] SIZES = {{640, 1066}, {960, 1599}, {1080, 1920}};
     // A little over a step's time, so that every call runs exactly one step and draws.
     private static final double STEP = 1.0 / 60 + 1e-6;
     // The title screen settled, and the JIT warm.

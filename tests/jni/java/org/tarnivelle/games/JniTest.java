@@ -315,6 +315,7 @@ public final class JniTest {
         playToResult();
         String record = Probe.recordOf(RESTART_STAGE);
         check(!record.equals(NO_RECORD), "the play's record is stored: " + record);
+        JiffyNative.pause();  // a phone's activity goes to the background before it is destroyed
         JiffyNative.destroy();
         check(!JiffyNative.isRunning(), "destroyed");
 
