@@ -196,7 +196,7 @@ JNIEXPORT jintArray JNICALL Java_org_tarnivelle_games_JiffyNative_frame__(JNIEnv
     if (!pixels || !drawn) return pixels;  // null: the VM's OutOfMemoryError is pending
     if (readFrameInto(env, pixels)) return pixels;
     env->DeleteLocalRef(pixels);
-    return env->NewIntArray(0);
+    return env->ExceptionCheck() ? nullptr : env->NewIntArray(0);
 }
 
 // boolean frame(int[] pixels): the same frame into an array the host allocated once, so that a host
