@@ -9,6 +9,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "host/AdSettings.h"
 #include "host/ConnectCheckManager.h"
 #include "host/ProjUtil.h"
 #include "menus/HomeScene.h"
@@ -59,6 +60,12 @@ bool GameApplication::launch() {
     SoundManager::playBackgroundMusic(kThemeMusic);
     detectServerData();
     return true;
+}
+
+void GameApplication::end() {
+    launched_ = false;
+    // What this run only held in memory goes with it.
+    jiffy::forgetFullAdShownThisRun();
 }
 
 namespace {

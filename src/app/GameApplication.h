@@ -21,9 +21,9 @@ class GameApplication : public eng::Application {
     void detectServerData();
 
     bool isLaunched() const { return launched_; }
-    // The process's run is over: a later launch (a new playtest session in the same process) starts
-    // afresh, as the next process would.
-    void end() { launched_ = false; }
+    // The process's run is over: a later launch (a new playtest session, a Java host's init after
+    // destroy) starts afresh, as the next process would.
+    void end();
 
   private:
     bool launched_ = false;

@@ -7,7 +7,7 @@ namespace jiffy {
 double adSettingNumber(const char* key);
 int adSettingInteger(const char* key);
 
-// Forgets that a full-screen interval was set in this process, as at a new start (tests).
+// Forgets that a full-screen interval was set in this run, as at a new start (a new run, tests).
 void forgetFullAdShownThisRun();
 
 }  // namespace jiffy

@@ -81,6 +81,8 @@ void shutDown() {
     if (!f.started) return;
     f.started = false;
     eng::stopRuntime();
+    // The next init launches the game afresh, as a new process would.
+    GameApplication::shared().end();
     HostBridge::install(nullptr);
     f.host.reset();
     f.canvas.reset();
@@ -88,8 +90,12 @@ void shutDown() {
 }
 
 // Exit handlers run in reverse order of registration, and each engine singleton registers its
-// destructor when first used. Making them all now puts shutDown before every one of them.
+// destructor when first used. Making them all now puts shutDown before every one of them. Once is
+// enough for every life of the game in this process.
 void armShutDownAtExit() {
+    static bool armed = false;
+    if (armed) return;
+    armed = true;
     eng::Director::shared();
     eng::ActionManager::shared();
     eng::Scheduler::shared();
@@ -106,6 +112,21 @@ void armShutDownAtExit() {
     std::atexit(shutDown);
 }
 
+// Reads the last drawn frame into `pixels` when it holds exactly the width x height of the last init
+// and a frame is drawn at that size; otherwise leaves it as it is. A null `pixels` is refused too.
+bool readFrameInto(JNIEnv* env, jintArray pixels) {
+    Front& f = front();
+    if (!pixels || !f.canvas || !f.frameDrawn) return false;
+    const jsize count = jsize(f.width) * jsize(f.height);
+    if (env->GetArrayLength(pixels) != count) return false;
+    static_assert(sizeof(jint) == sizeof(std::uint32_t));
+    auto* words = static_cast<std::uint32_t*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
+    if (!words) return false;  // the VM's OutOfMemoryError is pending
+    const bool read = f.canvas->readArgbPixels({words, std::size_t(count)});
+    env->ReleasePrimitiveArrayCritical(pixels, words, 0);
+    return read;
+}
+
 }  // namespace
 
 extern "C" {
@@ -116,11 +137,13 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 // init(int width, int height, String packageDir, String saveDir): the surface in pixels. A second
-// call (the surface was made again) only takes the new size.
+// call (the surface was made again) only takes the new size. After destroy, or once the player has
+// left, the game launches afresh on the save folder given, as in a new process.
 JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_init(JNIEnv* env, jclass, jint width,
                                                                       jint height, jstring packageDir,
                                                                       jstring saveDir) {
     Front& f = front();
+    if (f.started && !running()) shutDown();
     f.canvas = eng::Canvas::offscreen(int(width), int(height));
     f.width = int(width);
     f.height = int(height);
@@ -160,21 +183,28 @@ JNIEXPORT void JNICALL Java_org_tarnivelle_games_JiffyNative_step(JNIEnv*, jclas
     f.frameDrawn = true;
 }
 
+// frame() and frame(int[]) share a name, so both are exported under their long names (name and
+// argument types): a short name would be bound to both overloads.
+
 // int[] frame(): the last drawn frame, 0xAARRGGBB row by row from the top left, at the size of the
-// last init; empty before a frame is drawn at that size. Converted here, on demand, so that a host
-// that never asks pays nothing in step().
-JNIEXPORT jintArray JNICALL Java_org_tarnivelle_games_JiffyNative_frame(JNIEnv* env, jclass) {
+// last init, in a new array; empty before a frame is drawn at that size. Converted here, on demand,
+// so that a host that never asks pays nothing in step().
+JNIEXPORT jintArray JNICALL Java_org_tarnivelle_games_JiffyNative_frame__(JNIEnv* env, jclass) {
     Front& f = front();
     const bool drawn = f.canvas && f.frameDrawn;
-    const jsize count = drawn ? jsize(f.width) * jsize(f.height) : 0;
-    jintArray pixels = env->NewIntArray(count);
-    if (!pixels || count == 0) return pixels;  // null: the VM's OutOfMemoryError is pending
-    static_assert(sizeof(jint) == sizeof(std::uint32_t));
-    auto* words = static_cast<std::uint32_t*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
-    if (!words) return nullptr;
-    const bool read = f.canvas->readArgbPixels({words, std::size_t(count)});
-    env->ReleasePrimitiveArrayCritical(pixels, words, 0);
-    return read ? pixels : env->NewIntArray(0);
+    jintArray pixels = env->NewIntArray(drawn ? jsize(f.width) * jsize(f.height) : 0);
+    if (!pixels || !drawn) return pixels;  // null: the VM's OutOfMemoryError is pending
+    if (readFrameInto(env, pixels)) return pixels;
+    env->DeleteLocalRef(pixels);
+    return env->ExceptionCheck() ? nullptr : env->NewIntArray(0);
+}
+
+// boolean frame(int[] pixels): the same frame into an array the host allocated once, so that a host
+// showing sixty frames a second makes no garbage. False, the array untouched, when its length is not
+// the width x height of the last init or no frame is drawn at that size.
+JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_JiffyNative_frame___3I(JNIEnv* env, jclass,
+                                                                            jintArray pixels) {
+    return readFrameInto(env, pixels) ? JNI_TRUE : JNI_FALSE;
 }
 
 // touch(int phase, int id, float x, float y): x and y in surface pixels from the top left.

@@ -2,6 +2,7 @@
 // the Java side can check what arrived and what came back.
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/D.h"
 #include "core/DataManager.h"
 #include "core/Utility.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
@@ -18,6 +20,10 @@
 #include "host/ConnectCheckManager.h"
 #include "host/ProjUtil.h"
 #include "jni/JniStrings.h"
+#include "menus/HomeScene.h"
+#include "play/GameScene.h"
+#include "play/ResultScene.h"
+#include "play/StageLayer.h"
 #include "social/FBLoadingLayer.h"
 #include "social/FBManager.h"
 #include "social/QihooAddFriendLayer.h"
@@ -68,6 +74,23 @@ std::string centreInPixels(eng::Node* node) {
     if (!node || !node->isVisible()) return {};
     const eng::Rect box = Utility::getBoundingBox(node);
     return std::to_string(int(box.midX())) + "," + std::to_string(int(D::H() - box.midY()));
+}
+
+// The first visible node that shows `picture` (named as the game asks for it), or null.
+eng::Node* showing(eng::Node* parent, const std::string& picture) {
+    if (!parent || !parent->isVisible()) return nullptr;
+    std::string shown, text;
+    parent->describe(shown, text);
+    if (shown == picture) return parent;
+    for (eng::Node* child : parent->children())
+        if (eng::Node* found = showing(child, picture)) return found;
+    return nullptr;
+}
+
+// Whether the stage is listed in the second pack, as the menus ask before they open it.
+bool inSecondPack(int stage) {
+    const auto order = Utility::split(STAGE_ORDER_PACK1, ",");
+    return std::find(order.begin(), order.end(), std::to_string(stage)) != order.end();
 }
 
 jboolean asJava(bool value) {
@@ -196,7 +219,9 @@ JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_Probe_overlayShown(JNIEnv*,
 JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_centreOf(JNIEnv* env, jclass, jstring what) {
     const std::string name = fromJavaString(env, what);
     eng::Node* node = nullptr;
-    if (name == "cancel") {
+    if (name.ends_with(".png")) {
+        node = showing(runningScene(), name);
+    } else if (name == "cancel") {
         if (auto* overlay = findIn<FBLoadingLayer>(runningScene())) node = overlay->cancelButton();
     } else if (auto* page = findIn<QihooAddFriendLayer>(runningScene())) {
         if (name == "next") node = page->nextPageButton();
@@ -238,6 +263,42 @@ JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_invitePage(JNIEnv* env
     return newJavaString(env, "page " + std::to_string(page->pageIndex) + " rows " + std::to_string(rows) +
                                   " next " + std::to_string(int(page->nextPageButton()->isVisible())) +
                                   " inviting " + std::to_string(int(page->isInviting)));
+}
+
+// --- A play and its record
+
+// Sets the saved values the menus set for a stage-mode play of the stage, then shows the play host.
+JNIEXPORT void JNICALL Java_org_tarnivelle_games_Probe_openStage(JNIEnv*, jclass, jint stage) {
+    DataManager::setBoolForKey(SAVE_KEY_EXTREME_PACK, inSecondPack(int(stage)));
+    DataManager::setIntegerForKey(SAVE_KEY_GAME_MODE, 1);
+    DataManager::setIntegerForKey(SAVE_KEY_CURRENT_STAGE, int(stage));
+    eng::Director::shared().replaceScene(GameScene::scene());
+}
+
+JNIEXPORT jint JNICALL Java_org_tarnivelle_games_Probe_stageState(JNIEnv*, jclass) {
+    const auto* stage = findIn<StageLayer>(runningScene());
+    return stage ? jint(stage->gameStatus) : -1;
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_screen(JNIEnv* env, jclass) {
+    eng::Scene* scene = runningScene();
+    const char* name = !scene                       ? "none"
+                       : findIn<HomeScene>(scene)   ? "title"
+                       : findIn<ResultScene>(scene) ? "result"
+                       : findIn<GameScene>(scene)   ? "play"
+                                                    : "other";
+    return newJavaString(env, name);
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarnivelle_games_Probe_recordOf(JNIEnv* env, jclass, jint stage) {
+    return newJavaString(env, std::to_string(DataManager::getScoreOfStage(int(stage))) + " " +
+                                  std::to_string(DataManager::getStarOfStage(int(stage))) + " stars");
+}
+
+// Whether the music sounds from an open device (a device the library opened itself).
+JNIEXPORT jboolean JNICALL Java_org_tarnivelle_games_Probe_musicFromDevice(JNIEnv*, jclass) {
+    const auto* mixer = dynamic_cast<eng::MixerAudio*>(&eng::AudioEngine::shared());
+    return asJava(mixer && mixer->hasDevice() && mixer->isMusicPlaying());
 }
 
 }  // extern "C"

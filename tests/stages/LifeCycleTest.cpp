@@ -2,6 +2,7 @@
 // the music stop and start, and a play past its instruction card comes back under its pause overlay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +11,7 @@
 #include "Session.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "host/ProjUtil.h"
 #include "menus/ArcadeScene.h"
 #include "play/GameScene.h"
 #include "play/StageLayer.h"
@@ -113,6 +115,33 @@ TEST(LifeCycle, APlayInsideTheArcadeScreenIsNotPaused) {
     EXPECT_EQ(host->getPauseLayer(), nullptr);
     EXPECT_FALSE(stage->isPaused());
     EXPECT_EQ(stage->gameStatus, GAME_STATUS_PLAYING);
+}
+
+// A launch after the last run ended (a Java host's init after destroy) is a run of its own, as in a
+// new process: the full-screen ad's first interval comes first again, on the same save.
+TEST(LifeCycle, ALaunchAfterTheLastRunEndedStartsARunOfItsOwn) {
+    const std::filesystem::path save = std::filesystem::temp_directory_path() / "lifecycle-runs";
+    std::filesystem::remove_all(save);
+    playtest::SessionOptions options;
+    options.packageDir = JIFFY_PACKAGE_DIR;
+    options.saveDir = save.string();
+    const nlohmann::json first = {{"value", 60.0}}, next = {{"value", 300.0}};
+    {
+        playtest::Session earlier(options);
+        ASSERT_EQ(earlier.run("launch"), nlohmann::json::object());
+        ProjUtil::setNextFullAdShow();
+        EXPECT_EQ(earlier.run("get FULL_AD_DISPLAY_INTERVAL"), first);
+        ProjUtil::setNextFullAdShow();
+        EXPECT_EQ(earlier.run("get FULL_AD_DISPLAY_INTERVAL"), next);
+    }
+    {
+        playtest::Session later(options);
+        ASSERT_EQ(later.run("launch"), nlohmann::json::object());
+        EXPECT_EQ(later.run("get FULL_AD_DISPLAY_INTERVAL"), next);  // the save remembers
+        ProjUtil::setNextFullAdShow();
+        EXPECT_EQ(later.run("get FULL_AD_DISPLAY_INTERVAL"), first);
+    }
+    std::filesystem::remove_all(save);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ public final class JiffyNative {
 
     /**
      * Starts the game on a surface of width x height pixels; a later call (the surface was made
-     * again) only takes the new size.
+     * again) only takes the new size. After {@code destroy}, or once the player has left, it
+     * launches the game afresh on the save folder it is given. False when the game cannot start
+     * (the log says why).
      */
     public static native boolean init(int width, int height, String packageDir, String saveDir);
 
@@ -36,7 +38,15 @@ public final class JiffyNative {
     /**
      * The last frame that {@code step} drew, as 0xAARRGGBB pixels row by row from the top left,
      * width x height of the surface the last {@code init} gave. Empty until a frame is drawn at
-     * that size, and after {@code destroy}. Each call makes a new array.
+     * that size, and after {@code destroy}. Each call makes a new array: a host that shows every
+     * frame uses {@link #frame(int[])} instead.
      */
     public static native int[] frame();
+
+    /**
+     * The same frame into the host's own array of width x height of the last {@code init}, made
+     * once and used again for every frame. False, and the array untouched, when its length is not
+     * that or no frame has been drawn at that size yet.
+     */
+    public static native boolean frame(int[] pixels);
 }

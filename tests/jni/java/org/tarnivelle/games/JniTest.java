@@ -17,8 +17,8 @@ import org.tarnivelle.games.qihoo.QihooCallBack;
 
 /**
  * Loads the library into this JVM and drives it as a Java host would.
- * Usage: JniTest (host | launch | exports | social | frame) LIBRARY PACKAGE_DIR [PLAYTEST]. Exits 1 when a
- * check fails.
+ * Usage: JniTest (host | launch | exports | social | frame | restart) LIBRARY PACKAGE_DIR [PLAYTEST]. Exits 1
+ * when a check fails.
  */
 public final class JniTest {
     private static final List<String> failures = new ArrayList<>();
@@ -46,6 +46,7 @@ public final class JniTest {
             case "exports" -> exports();
             case "social" -> social();
             case "frame" -> frame(args[3]);
+            case "restart" -> restart(args[2]);
             default -> failures.add("unknown suite " + args[0]);
         }
         for (String failure : failures) System.err.println("FAILED: " + failure);
@@ -181,9 +182,20 @@ public final class JniTest {
     // A little over a step's time, so that every call runs exactly one step, whatever the rounding.
     private static final double STEP = 1.0 / 60 + 1e-6;
 
+    private static final int UNTOUCHED = 0x12345678;
+
+    /** frame(int[]) refuses an array of `length` (negative: null) and leaves it as it was. */
+    private static void checkRefused(int length, String what) {
+        int[] pixels = length < 0 ? null : new int[length];
+        if (pixels != null) Arrays.fill(pixels, UNTOUCHED);
+        check(!JiffyNative.frame(pixels), what + ": refused");
+        if (pixels != null) check(Arrays.stream(pixels).allMatch(p -> p == UNTOUCHED), what + ": untouched");
+    }
+
     /** The frames a host reads: the same picture as playtest's shot, kept between steps, resized. */
     private static void frame(String playtest) throws IOException, InterruptedException {
         checkEquals(0, JiffyNative.frame().length, "no frame before the first step");
+        checkRefused(320 * 533, "the host's array before the first step");
         check(JiffyNative.init(WIDTH, HEIGHT, "", ""), "the shot's size");
         // playtest's launch is the launch and one step; its wait runs 60 steps a second.
         for (int i = 0; i < 1 + 2 * 60; i++) JiffyNative.step(STEP);
@@ -202,14 +214,24 @@ public final class JniTest {
             checkEquals(0, over, "pixels further than " + TOLERANCE + " from the shot");
         }
 
+        // The host's own array takes the same pixels; one of another size, or none, is refused.
+        int[] own = new int[WIDTH * HEIGHT];
+        check(JiffyNative.frame(own), "the host's array of the surface's size");
+        check(Arrays.equals(frame, own), "the host's array holds the frame that frame() gives");
+        for (int length : new int[] {WIDTH * HEIGHT - 1, WIDTH * HEIGHT + 1, 0, -1})
+            checkRefused(length, "an array of " + length + " pixels");
+
         // Converted on demand: what one call costs, next to what a step costs without it.
         long started = System.nanoTime();
         for (int i = 0; i < 60; i++) JiffyNative.step(STEP);
         long stepped = System.nanoTime();
         for (int i = 0; i < 20; i++) JiffyNative.frame();
         long read = System.nanoTime();
-        System.out.printf("step(): %.2f ms a call; frame() at %d x %d: %.2f ms a call%n",
-                (stepped - started) / 60 / 1e6, WIDTH, HEIGHT, (read - stepped) / 20 / 1e6);
+        for (int i = 0; i < 20; i++) JiffyNative.frame(own);
+        long filled = System.nanoTime();
+        System.out.printf("step(): %.2f ms a call; at %d x %d frame(): %.2f ms a call, frame(int[]): %.2f ms%n",
+                (stepped - started) / 60 / 1e6, WIDTH, HEIGHT, (read - stepped) / 20 / 1e6,
+                (filled - read) / 20 / 1e6);
 
         // Calls that draw nothing keep the last frame rather than a blank one.
         frame = JiffyNative.frame();
@@ -224,6 +246,8 @@ public final class JniTest {
         // pixels of it, with bars of 50 pixels above and below.
         check(JiffyNative.init(480, 900, "", ""), "a new surface");
         checkEquals(0, JiffyNative.frame().length, "no frame at the new size before a step");
+        checkRefused(480 * 900, "the new size's array before a step");
+        checkRefused(WIDTH * HEIGHT, "the old size's array");
         JiffyNative.step(STEP);
         int[] small = JiffyNative.frame();
         checkEquals(480 * 900, small.length, "pixels of the new surface");
@@ -234,6 +258,80 @@ public final class JniTest {
         }
         JiffyNative.destroy();
         checkEquals(0, JiffyNative.frame().length, "no frame once destroyed");
+        checkRefused(480 * 900, "the host's array once destroyed");
+    }
+
+    // The title screen as playtest's `launch` and `wait 2` leave it.
+    private static final int TITLE_STEPS = 1 + 2 * 60;
+    private static final int RESTART_STAGE = 21;
+    private static final String NO_RECORD = "0.000000 0 stars";
+
+    /** The last of `steps` steps' frames at the test's own size. */
+    private static int[] frameAfter(int steps) {
+        for (int i = 0; i < steps; i++) JiffyNative.step(STEP);
+        int[] pixels = new int[320 * 533];
+        check(JiffyNative.frame(pixels), "a frame after " + steps + " steps");
+        return pixels;
+    }
+
+    /**
+     * Stage 21 in stage mode from its banner to the result screen, as a player takes it: the card's
+     * play button, a tap through the demonstration, then both thumbs drum the two buttons in turn
+     * until its six seconds are up.
+     */
+    private static void playToResult() {
+        Probe.openStage(RESTART_STAGE);
+        boolean tappedCard = false, tappedDemo = false;
+        int taps = 0;
+        for (int step = 0; step < 60 * 60 && !Probe.screen().equals("result"); step++) {
+            String play = Probe.centreOf("title_btplay.png");
+            if (!tappedCard && play != null) {
+                tappedCard = true;
+                tapAt(play, "the card's play button");
+            } else if (!tappedDemo && Probe.stageState() == 2) {  // the demonstration
+                tappedDemo = true;
+                tapAt("160,233", "the demonstration");
+            } else if (Probe.stageState() == 5) {  // a round is live
+                String button = Probe.centreOf(taps++ % 2 == 0 ? "21_up.png" : "21_down.png");
+                if (button != null) tapAt(button, "a drum button");
+            } else {
+                JiffyNative.step(STEP);
+            }
+        }
+        checkEquals("result", Probe.screen(), "stage 21 played to its result");
+    }
+
+    /**
+     * A host that finishes its activity and is made again in the same process: the game starts
+     * afresh on the same save folder, draws, shows its title screen and keeps the first life's
+     * record; the audio device it closed (the test's is SDL's dummy device) opens again. A game
+     * the player has left starts afresh the same way.
+     */
+    private static void restart(String packageDir) {
+        int[] title = frameAfter(TITLE_STEPS);
+        checkEquals("title", Probe.screen(), "the first life's title screen");
+        check(Probe.musicFromDevice(), "the first life's theme from the audio device");
+        checkEquals(NO_RECORD, Probe.recordOf(RESTART_STAGE), "no record before the play");
+        playToResult();
+        String record = Probe.recordOf(RESTART_STAGE);
+        check(!record.equals(NO_RECORD), "the play's record is stored: " + record);
+        JiffyNative.pause();  // a phone's activity goes to the background before it is destroyed
+        JiffyNative.destroy();
+        check(!JiffyNative.isRunning(), "destroyed");
+
+        for (String life : new String[] {"after destroy", "after the player left"}) {
+            check(JiffyNative.init(320, 533, packageDir, save.toString()), "init " + life);
+            check(JiffyNative.isRunning(), "running " + life);
+            checkRefused(320 * 533, "no frame " + life + " before a step");
+            int[] again = frameAfter(TITLE_STEPS);
+            checkEquals("title", Probe.screen(), "the title screen " + life);
+            check(Arrays.equals(title, again), "the same title frame as the first life's " + life);
+            checkEquals(record, Probe.recordOf(RESTART_STAGE), "the record " + life);
+            check(Probe.musicFromDevice(), "the theme from the audio device, opened again, " + life);
+            HostDelegate.exitResponse(3);
+            check(!JiffyNative.isRunning(), "left");
+        }
+        JiffyNative.destroy();
     }
 
     private static byte[] png(int w, int h) throws IOException {

@@ -34,7 +34,10 @@ final class Probe {
     static native void dialogFeed(int n);
     static native void detectLike();
     static native boolean overlayShown();
-    /** The centre of a node on screen in surface pixels, "x,y", or null: "cancel", "next", "row0".. */
+    /**
+     * The centre of a node on screen in surface pixels, "x,y", or null: "cancel", "next", "row0"..,
+     * or the first node that shows a picture such as "title_btplay.png".
+     */
     static native String centreOf(String what);
     /** Shows the ranking screen at `page` and gives its rows as "place name score" joined by ";". */
     static native String rankingRows(int page);
@@ -42,4 +45,16 @@ final class Probe {
     static native void openInvitePage();
     /** "page P rows R next N inviting I" of the open invite page, or null. */
     static native String invitePage();
+
+    // --- A play and its record
+    /** Shows the play host of a stage in stage mode, as the menus do. */
+    static native void openStage(int stage);
+    /** The game state of the stage on screen, or -1. */
+    static native int stageState();
+    /** "title", "play", "result", "other" or "none": what the running scene shows. */
+    static native String screen();
+    /** "SCORE STARS stars" of a stage's stored record. */
+    static native String recordOf(int stage);
+    /** Whether the music sounds from an audio device that the library opened. */
+    static native boolean musicFromDevice();
 }
