@@ -266,6 +266,10 @@ class CheckFontTexts(unittest.TestCase):
             ("a key's English text through a parameter",
              {"note_chars": NOTES.upper(), "units": {**UNITS, "Stage01": {"format": "%.f", "unit-zh": "MS"}}},
              "font 'notes' has no glyph for 'o' (U+006F), which src/play/Fail.cpp:3"),
+            ("a text changed in place",
+             {"changed": {"play/Banner.cpp": ('return fmt::format("{:.1f}", seconds);',
+                                              'std::string text = fmt::format("{:.1f}", seconds); text += "回"; return text;')}},
+             "font 'signs' is handed a text at src/play/Banner.cpp:13 that the check cannot follow"),
             ("a system-font label tied to no font", {"fonts_table": FONTS[:FONTS.index("[[system_label]]")]},
              "the label given a text at src/menus/Levels.cpp:8 is tied to no font"),
         ]

@@ -14,7 +14,8 @@ or named, call by call, in that font's `shows`, or it fails. The characters come
   (`a ? b : c`) of those, or followed back to where it is written: a name to its values in the
   function (or to the elements of the list or table a loop runs over, or, for a parameter, to the
   arguments of every call), else in the file and the headers; a call to what the function returns;
-  an element to its table; a field to that field in every row of its struct's tables;
+  an element to its table; a field to that field in every row of its struct's tables (a name
+  changed in place, `text += ...`, is not followed);
 - the font's `shows` entries in the table, each naming one call (`file`, and `text` as the call
   writes it) whose text the check cannot follow, or whose label it cannot tie to a font, and
   saying what that text draws: `keys` (table keys, shell patterns such as "STAGE_??_TITLE", whose
@@ -425,6 +426,9 @@ class Code:
         for path, start, end in places:
             code = self.files[path]
             body = code[start:end]
+            # A text changed in place (text += ..., text.replace(...)) holds more than its values.
+            if re.search(rf"(?<![\w.>:]){name}\s*(?:\+=|\.\s*(?:append|replace|insert|push_back|assign)\s*\()", body):
+                return None
             for loop in re.finditer(rf"\bfor\s*(\()[^;:()]*?\b{name}\s*:(?!:)", body):
                 close = closing(body, loop.start(1))
                 texts.append(self.text((path, start + loop.end(), {}), body[loop.end():close - 1], depth + 1, as_key))
