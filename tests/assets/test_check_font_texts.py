@@ -1,7 +1,8 @@
 """The font-text check: a font that has every character its texts need passes; a character missing
 from a font fails naming the font, the character and who asks for it, whether the text is written
 at a call in the code, set on a kept label later, the English text of a key, a score unit or a
-score format's number."""
+score format's number. A text the check cannot follow, or a label it cannot tie to a font, fails
+unless the font's shows names that very call."""
 
 import os
 import plistlib
@@ -21,14 +22,39 @@ face = "display"
 size = 20
 sets = ["ascii"]
 chars = "{row_extra}"
-shows = {{ units = "upper", scores = true }}
+
+[[font.shows]]
+file = "src/social/Rank.cpp"
+text = "Utility::toUpper(unit)"
+units = "upper"
+
+[[font.shows]]
+file = "src/social/Rank.cpp"
+text = "score"
+scores = true
 
 [[font]]
 name = "cards"
 face = "display"
 size = 20
 chars = "{card_chars}"
-shows = {{ keys = ["STAGE_??_TITLE"] }}
+
+[[font.shows]]
+file = "src/play/Title.cpp"
+text = "lines[i]"
+keys = ["STAGE_??_TITLE"]
+
+[[font]]
+name = "notes"
+face = "display"
+size = 20
+chars = "{note_chars}"
+
+[[font.shows]]
+file = "src/play/Fail.cpp"
+text = "fillPlaceholder(Utility::localizeString(key), value).c_str()"
+units = "as written"
+scores = true
 
 [[font]]
 name = "counts"
@@ -44,11 +70,20 @@ size = 20
 sets = ["digits"]
 chars = "{sign_chars}"
 
+[[font.shows]]
+file = "src/stages/Sums.cpp"
+text = "tapped->string()"
+digits = true
+
 [[font]]
 name = "digits"
 face = "display"
 size = 20
 chars = "{digit_chars}"
+
+[[system_label]]
+file = "src/menus/Levels.cpp"
+text = "levelCaption(kMusicKey, level)"
 """
 
 SOURCES = {
@@ -124,23 +159,67 @@ FOLLOWED = {
             label_->setString(fmt::format("{}'", 3));
         }
     """,
-    "play/Names.cpp": "void Names::add() { eng::LabelBMFont::create(friendName(), kRowFont); }",
+    # Texts the check cannot follow, each named in its font's shows.
+    "social/Rank.cpp": """
+        constexpr const char* kRowFont = "rows.fnt";
+        eng::LabelBMFont* bitmapLabel(const std::string& text, const char* font) { return eng::LabelBMFont::create(text, font); }
+        void Rank::set(const std::string& unit, const std::string& score) {
+            unitLabel_ = bitmapLabel(Utility::toUpper(unit), kRowFont);
+            scoreLabel_ = bitmapLabel(score, kRowFont);
+        }
+    """,
+    "play/Title.cpp": 'void Title::show(const Lines& lines, int i) { eng::LabelBMFont::create(lines[i], "cards.fnt"); }',
+    "play/Fail.cpp": """
+        eng::Node* Fail::addLine(const char* key, const std::string& value) {
+            eng::Node* line = Utility::createLabelNode(key, "Arial-BoldMT", 16, "notes.fnt");
+            Utility::setLabelNodeString(line, fillPlaceholder(Utility::localizeString(key), value).c_str());
+            return line;
+        }
+        void Fail::show() { addLine("FAIL_MSG1", score_); }
+    """,
+    "stages/Sums.cpp": """
+        constexpr const char* kQuestionFont = "signs.fnt";
+        eng::LabelBMFont* Sums::makeNumberLabel(const char* text) { return eng::LabelBMFont::create(text, kQuestionFont); }
+        void Sums::place() { eng::LabelBMFont* blank = makeNumberLabel("0"); pieces_[0] = blank; }
+        void Sums::checkAnswer() {
+            auto* blank = static_cast<eng::LabelBMFont*>(piece(blankIndex_));
+            if (eng::LabelBMFont* tapped = buttonDigits_[std::size_t(stageCounter)])
+                blank->setString(tapped->string());
+        }
+    """,
+    # A system-font label kept only as its button's last child.
+    "menus/Levels.cpp": """
+        eng::Sprite* Levels::addButton(const char* key) {
+            eng::Sprite* button = picture("bt_green.png");
+            button->addChild(Utility::createLabelNode(key, "Arial", 20, ""));
+            return button;
+        }
+        void Levels::show(int level) {
+            Utility::setLabelNodeString(musicButton_->children().back(), levelCaption(kMusicKey, level));
+        }
+    """,
 }
 SIGNS = "WELASYHRDTGOFSux+'."
+NOTES = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789 :%.米abcdefghijklmnopqrstuvwxyz"
 
 UNITS = {"Stage01": {"format": "%.f", "unit-zh": "ms"}, "Stage02": {"format": "%.2f", "unit-zh": "米"}}
-ENGLISH = {"LOADING": "Loading...", "STAGE_01_TITLE": "Eggs\\nfall"}
+ENGLISH = {"LOADING": "Loading...", "STAGE_01_TITLE": "Eggs\\nfall", "FAIL_MSG1": "Your score: %s"}
 
 
 class CheckFontTexts(unittest.TestCase):
-    def run_check(self, row_extra="米", card_chars="Eggsfal", count_extra="N.", sign_chars=SIGNS,
-                  digit_chars="0123456789.", units=UNITS, sources=None, fonts_table=FONTS, english=ENGLISH):
-        sources = {**SOURCES, **FOLLOWED} if sources is None else sources
+    def run_check(self, row_extra="米", card_chars="Eggsfal", count_extra="N.", sign_chars=SIGNS, note_chars=NOTES,
+                  digit_chars="0123456789.", units=UNITS, sources=None, changed=None, fonts_table=FONTS,
+                  english=ENGLISH):
+        """Runs the check on the fixture; `changed` replaces one file's lines: {file: (old, new)}."""
+        sources = dict({**SOURCES, **FOLLOWED} if sources is None else sources)
+        for name, (old, new) in (changed or {}).items():
+            self.assertIn(old, sources[name])
+            sources[name] = sources[name].replace(old, new)
         with tempfile.TemporaryDirectory() as root:
             fonts = os.path.join(root, "fonts.toml")
             with open(fonts, "w", encoding="utf-8") as out:
                 out.write(fonts_table.format(row_extra=row_extra, card_chars=card_chars, count_extra=count_extra,
-                                             sign_chars=sign_chars, digit_chars=digit_chars))
+                                             sign_chars=sign_chars, note_chars=note_chars, digit_chars=digit_chars))
             os.makedirs(os.path.join(root, "text"))
             body = "".join(f"<key>{k}</key><string>{v}</string>" for k, v in english.items())
             with open(os.path.join(root, "text", "EN.plist"), "w", encoding="utf-8") as out:
@@ -157,7 +236,7 @@ class CheckFontTexts(unittest.TestCase):
                                                      os.path.join(root, "src"))
 
     def test_fonts_with_every_character_pass(self):
-        self.assertEqual(self.run_check(), 5)
+        self.assertEqual(self.run_check(), 6)
 
     def test_a_missing_character_names_the_font_and_who_asks(self):
         cases = [
@@ -174,6 +253,25 @@ class CheckFontTexts(unittest.TestCase):
             ("a parameter, from a caller's table", {"sign_chars": SIGNS.replace("+", "")}, "for '+' (U+002B), which src/play/Quiz.cpp:5"),
             ("a helper's font, kept in a list", {"digit_chars": "0123456789"}, "font 'digits' has no glyph for '.' (U+002E), which src/play/Ribbon.cpp:8"),
             ("a font from a table of files", {"sign_chars": SIGNS.replace("'", "")}, "for \"'\" (U+0027), which src/play/Clock.cpp:7"),
+            ("a text set on a label a helper made",
+             {"changed": {"stages/Sums.cpp": ("blank->setString(tapped->string())", 'blank->setString("回合")')}},
+             "font 'signs' has no glyph for '回' (U+56DE), which src/stages/Sums.cpp:8"),
+            ("a text set on a label tied to no font",
+             {"changed": {"stages/Sums.cpp": ("blank->setString(tapped->string())",
+                                              'piece(blankIndex_)->setString(fmt::format("{}", n))')}},
+             "the label given a text at src/stages/Sums.cpp:8 is tied to no font the check can name"),
+            ("more than the call its shows names",
+             {"changed": {"social/Rank.cpp": ("bitmapLabel(score, kRowFont)", 'bitmapLabel(score + "回合", kRowFont)')}},
+             "font 'rows' is handed a text at src/social/Rank.cpp:6 that the check cannot follow"),
+            ("a key's English text through a parameter",
+             {"note_chars": NOTES.upper(), "units": {**UNITS, "Stage01": {"format": "%.f", "unit-zh": "MS"}}},
+             "font 'notes' has no glyph for 'o' (U+006F), which src/play/Fail.cpp:3"),
+            ("a text changed in place",
+             {"changed": {"play/Banner.cpp": ('return fmt::format("{:.1f}", seconds);',
+                                              'std::string text = fmt::format("{:.1f}", seconds); text += "回"; return text;')}},
+             "font 'signs' is handed a text at src/play/Banner.cpp:13 that the check cannot follow"),
+            ("a system-font label tied to no font", {"fonts_table": FONTS[:FONTS.index("[[system_label]]")]},
+             "the label given a text at src/menus/Levels.cpp:8 is tied to no font"),
         ]
         for name, change, message in cases:
             with self.subTest(name):
@@ -181,17 +279,36 @@ class CheckFontTexts(unittest.TestCase):
                     self.run_check(**change)
                 self.assertIn(message, str(caught.exception))
 
-    def test_a_text_the_check_cannot_follow_fails_unless_the_font_shows_more(self):
-        # Names.cpp hands the row font, whose table names its units, a name it cannot follow.
+    def test_a_text_the_check_cannot_follow_fails_unless_the_font_shows_its_call(self):
         with self.assertRaisesRegex(AssetError, r"font 'signs' is handed a text at src/play/Odd.cpp:1 that the check cannot follow"):
             self.run_check(sources={**SOURCES, **FOLLOWED,
                                     "play/Odd.cpp": "void Odd::add() { eng::LabelBMFont::create(friendName(), kSignFont); }"})
 
+    def test_a_shows_entry_that_excuses_no_call_fails(self):
+        stale = FONTS.replace('keys = ["STAGE_??_TITLE"]\n', 'keys = ["STAGE_??_TITLE"]\n\n'
+                              '[[font.shows]]\nfile = "src/play/Title.cpp"\ntext = "line"\nkeys = ["STAGE_??_TITLE"]\n')
+        no_label = FONTS + '[[system_label]]\nfile = "src/menus/Levels.cpp"\ntext = "caption"\n'
+        says_nothing = FONTS.replace('text = "tapped->string()"\ndigits = true', 'text = "tapped->string()"')
+        cases = [
+            ("an entry whose call changed", {"fonts_table": stale},
+             r"font 'cards' shows 'line' in src/play/Title.cpp, but no call there hands the font that text"),
+            ("an entry for a call the check follows",
+             {"changed": {"play/Title.cpp": ("lines[i]", '"EGGS"')}, "card_chars": "EGSgsfal"},
+             r"font 'cards' shows 'lines\[i\]' in src/play/Title.cpp, but no call"),
+            ("a system label whose call changed", {"fonts_table": no_label},
+             r"system_label 'caption' in src/menus/Levels.cpp names no call"),
+            ("an entry that says not what it draws", {"fonts_table": says_nothing},
+             r"font 'signs'.*: shows 'tapped->string\(\)' in src/stages/Sums.cpp but not what it draws"),
+        ]
+        for name, change, message in cases:
+            with self.subTest(name):
+                with self.assertRaisesRegex(AssetError, message):
+                    self.run_check(**change)
+
     def test_a_number_font_lacking_the_point_of_a_score_format_fails(self):
-        scores = FONTS.replace('chars = "{count_extra}"', 'chars = "{count_extra}"\nshows = {{ scores = true }}')
-        self.assertEqual(self.run_check(fonts_table=scores), 5)
-        with self.assertRaisesRegex(AssetError, r"font 'counts' has no glyph for '\.'.*the scores of Stage02 \('%\.2f'\)"):
-            self.run_check(fonts_table=scores, count_extra="N", sources={})
+        with self.assertRaisesRegex(AssetError, r"font 'rows' has no glyph for '\.'.*the scores of Stage02 \('%\.2f'\)"):
+            self.run_check(fonts_table=FONTS.replace('sets = ["ascii"]\nchars = "{row_extra}"', 'sets = ["digits"]\nchars = "{row_extra}MS"'),
+                           sources={"social/Rank.cpp": FOLLOWED["social/Rank.cpp"]})
 
     def test_a_key_pattern_no_table_holds_fails(self):
         with self.assertRaisesRegex(AssetError, r"shows keys 'STAGE_\?\?_TITLE', which no table holds"):

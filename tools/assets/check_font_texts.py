@@ -1,23 +1,30 @@
 """Checks that every bitmap font of the font table has a glyph for every character the game can ask
-it to draw. The characters come from where the texts come from:
+it to draw. The check fails closed: a text that reaches a bitmap font is followed to its characters,
+or named, call by call, in that font's `shows`, or it fails. The characters come from:
 
 - the code: every call that hands a font a text, `LabelBMFont::create(text, font)` or any helper
   taking (text, font), and `Utility::createLabelNode(key, name, size, font)` (which draws the key's
-  English text, or the key as it is when no table translates it), and every later `setString` or
-  `setLabelNodeString` on a label so made; the font is its file name, a constant naming it, an entry
-  of a table of file names at a place the code names, or a helper's parameter (then each call of the
-  helper is read with its own font and arguments); the text a literal, `fmt::format` (its fixed
-  parts, the digits of its fields, a point for a field with decimals and the characters quoted
-  among its arguments), `std::to_string` (digits), a sum or a choice (`a ? b : c`) of those, or
-  followed back to where it is written: a name to its values in the function (or to the elements of
-  the list or table a loop runs over, or, for a parameter, to the arguments of every call), else in
-  the file and the headers; a call to what the function returns; an element to its table; a field
-  to that field in every row of its struct's tables. A text the check cannot follow fails, unless
-  the font's `shows` names what else it draws;
-- the font's `shows` in the table, for texts the call does not hold: `keys` (table keys, shell
-  patterns such as "STAGE_??_TITLE", whose English texts it draws), `units` ("as written" or
-  "upper": every score unit of the score formats, so upper-cased) and `scores = true` (numbers
-  written by the stages' score formats).
+  English text, or the key as it is when no table translates it, however the key got there), and
+  every later `setString` or `setLabelNodeString` on a label so made; the font is its file name, a
+  constant naming it, an entry of a table of file names at a place the code names, or a helper's
+  parameter (then each call of the helper is read with its own font and arguments); the label is
+  kept in a name, handed on by a helper that returns it, or copied. The text is a literal,
+  `fmt::format` (its fixed parts, the digits of its fields, a point for a field with decimals and
+  the characters quoted among its arguments), `std::to_string` (digits), a sum or a choice
+  (`a ? b : c`) of those, or followed back to where it is written: a name to its values in the
+  function (or to the elements of the list or table a loop runs over, or, for a parameter, to the
+  arguments of every call), else in the file and the headers; a call to what the function returns;
+  an element to its table; a field to that field in every row of its struct's tables (a name
+  changed in place, `text += ...`, is not followed);
+- the font's `shows` entries in the table, each naming one call (`file`, and `text` as the call
+  writes it) whose text the check cannot follow, or whose label it cannot tie to a font, and
+  saying what that text draws: `keys` (table keys, shell patterns such as "STAGE_??_TITLE", whose
+  English texts it draws), `units` ("as written" or "upper": every score unit of the score formats),
+  `scores = true` (numbers written by the stages' score formats), `digits = true` (a whole number).
+  A `system_label` entry names a call that gives a text to a label of a system font.
+
+It fails on a text it can neither follow nor find named, on a label given a text that it can tie to
+no font, and on an entry that names no such call.
 
     check_font_texts.py --fonts fonts.toml --tables assets/text --score-format ScoreFormat.plist
                         --sources src [--stamp record.json]
@@ -25,11 +32,13 @@ it to draw. The characters come from where the texts come from:
 A fault ends the run with one 'error:' line naming the font, the character and who asks for it."""
 
 import argparse
+import collections
 import fnmatch
 import glob
 import os
 import plistlib
 import re
+import tomllib
 
 from asset_common import AssetError, run_main, write_stamp
 from check_tables import read_table
@@ -44,8 +53,11 @@ FONT_CONSTANT = re.compile(r'\bconst\s+char\s*\*\s*(?:const\s+)?(\w+)\s*=\s*"([^
 STRING = r'"(?:[^"\\]|\\.)*"'
 CALL = re.compile(r"\b([A-Za-z_][\w:]*)\s*\(")
 UNIT_CASES = ("as written", "upper")
-# A label's new text: label->setString(text) or Utility::setLabelNodeString(label, text).
-SET_TEXT = re.compile(r"\b(?:(\w+)(?:\[[^\]]*\])?\s*->\s*setString|setLabelNodeString)\s*\(")
+# A label's new text: label->setString(text) (the label a name, an entry of a list, a choice of two
+# names or any other expression) or Utility::setLabelNodeString(label, text).
+SET_TEXT = re.compile(r"\(\s*[^()?;]*\?\s*(?P<first>\w+)\s*:\s*(?P<second>\w+)\s*\)\s*(?:->|\.)\s*setString\s*\("
+                      r"|(?:\b(?P<label>\w+)(?:\[[^\]]*\])?\s*)?(?:->|\.)\s*setString\s*\("
+                      r"|\b(?P<node>setLabelNodeString)\s*\(")
 
 
 def decode(literal):
@@ -217,9 +229,9 @@ class Code:
     """The sources, with what the check needs to follow a text from where a font draws it back to
     where it is written: the functions, their calls, the constants and tables."""
 
-    def __init__(self, files, fonts):
+    def __init__(self, files, fonts, english):
         self.files = {path: strip_comments(code) for path, code in files.items()}
-        self.fonts = fonts
+        self.fonts, self.english = fonts, english
         self.constants, self.shared = font_constants(self.files)
         self.functions, self.calls, self.known, self.asking, self.circles = {}, {}, {}, set(), 0
         for path, code in self.files.items():
@@ -238,6 +250,7 @@ class Code:
                         Function(path, name, [p.group(1) if p else "" for p in params], body, closing(code, body)))
                 elif not DECLARED.search(code[:call.start()]):
                     self.calls.setdefault(name, []).append((path, open_at))
+        self.call_places = {place for places in self.calls.values() for place in places}
         self.by_path = {}
         for functions in self.functions.values():
             for function in functions:
@@ -256,50 +269,59 @@ class Code:
 
     # ---- texts
 
-    def text(self, where, expression, depth=0):
+    def text(self, where, expression, depth=0, as_key=False):
         """The characters an expression at where = (path, place, bound parameters) may hold, or None
-        when the code does not tell."""
+        when the code does not tell. As a key, each string the expression may hold stands for its
+        English text (or for itself when no table translates it), and a key pieced together from
+        parts cannot be looked up."""
         expression = expression.strip()
         if depth > DEPTH or not expression:
             return None if expression else ""
         if expression[0] == "(" and closing(expression, 0) == len(expression):
-            return self.text(where, expression[1:-1], depth + 1)
+            return self.text(where, expression[1:-1], depth + 1, as_key)
         expression = re.sub(r"\s*(?:\.|->)\s*(?:c_str|data)\(\)$", "", expression)
         if expression[0] in "*&":
             expression = expression[1:]
         branches = ternary(expression)
         if branches:
-            return joined(self.text(where, b, depth + 1) for b in branches)
+            return joined(self.text(where, b, depth + 1, as_key) for b in branches)
         parts = top_level_parts(expression)
         if len(parts) > 1:
-            return joined(self.text(where, p, depth + 1) for p in parts)
+            chars = joined(self.text(where, p, depth + 1) for p in parts)
+            return self.pieced_key(chars) if as_key else chars
         if re.fullmatch(rf"(?:{STRING}\s*)+", expression):
-            return "".join(decode(s) for s in re.findall(STRING, expression))
+            written = "".join(decode(s) for s in re.findall(STRING, expression))
+            return self.english.get(written, written) if as_key else written
         if re.fullmatch(r"'(?:[^'\\]|\\.)'", expression):
-            return decode(expression)
+            return self.pieced_key(decode(expression)) if as_key else decode(expression)
         if expression[0] == "{" and closing(expression, 0) == len(expression):
-            return joined(self.text(where, e, depth + 1) for e in split_arguments(expression, 0))
+            return joined(self.text(where, e, depth + 1, as_key) for e in split_arguments(expression, 0))
         call = re.match(r"([A-Za-z_][\w:]*)\s*(?:<[^<>]*>)?\s*\(", expression)
         if call and closing(expression, call.end() - 1) == len(expression):
-            return self.call_text(where, call.group(1), split_arguments(expression, call.end() - 1), depth)
+            return self.call_text(where, call.group(1), split_arguments(expression, call.end() - 1), depth, as_key)
         if expression.endswith("]"):
             base = expression[:expression.rindex("[", 0, len(expression))]
             if base and closing(expression, len(base)) == len(expression):
-                return self.text(where, base, depth + 1)
+                return self.text(where, base, depth + 1, as_key)
         member = last_member(expression)
         if member:
             name = re.fullmatch(r"(\w+)\s*(\(.*\))?", member[1], re.S)
             if not name:
                 return None
             if name.group(2) is not None:
-                return self.returns(name.group(1), depth, where[0], len(split_arguments(member[1], member[1].index("("))))
-            return self.field(name.group(1), depth)
+                count = len(split_arguments(member[1], member[1].index("(")))
+                return self.returns(name.group(1), depth, where[0], count, as_key)
+            return self.field(name.group(1), depth, as_key)
         if re.fullmatch(r"[A-Za-z_][\w:]*", expression):
-            return self.name(where, expression.split("::")[-1], depth)
+            return self.name(where, expression.split("::")[-1], depth, as_key)
         return None
 
-    def call_text(self, where, name, args, depth):
+    def call_text(self, where, name, args, depth, as_key):
         short = name.split("::")[-1]
+        if short in ("string", "string_view"):
+            return self.text(where, args[-1], depth + 1, as_key) if args else ""
+        if as_key and short in ("to_string", "format", "toUpper"):
+            return self.pieced_key(self.call_text(where, name, args, depth, as_key=False))
         if short == "to_string":
             return DIGITS
         if short == "format" and args and re.fullmatch(rf"(?:{STRING}\s*)+", args[0]):
@@ -308,20 +330,25 @@ class Code:
                 chars += "".join(decode(c) for c in re.findall(r"'(?:[^'\\]|\\.)'", arg))
                 chars += "".join(decode(s) for s in re.findall(STRING, arg))
             return chars
-        if short in ("string", "string_view"):
-            return self.text(where, args[-1], depth + 1) if args else ""
         if short == "toUpper" and args:
             chars = self.text(where, args[0], depth + 1)
             return chars.upper() if chars is not None else None
-        return self.returns(short, depth, where[0], len(args))
+        return self.returns(short, depth, where[0], len(args), as_key)
 
-    def returns(self, name, depth, path, count):
+    def pieced_key(self, chars):
+        """What a key pieced together from these characters draws: itself, when no table's key is
+        made of them alone (else the check cannot tell which key it is)."""
+        if chars is None or any(set(key) <= set(chars) for key in self.english):
+            return None
+        return chars
+
+    def returns(self, name, depth, path, count, as_key):
         """What the functions of that name and number of parameters return: the file's own when it
         has one (a helper of its own, unseen by other files), else every one."""
         functions = [f for f in self.functions.get(name, []) if len(f.params) == count]
         functions = [f for f in functions if f.path == path] or functions
-        key = ("returns", name, count, functions[0].path if len(functions) == 1 else None)
-        return self.once(key, lambda: self.all_returns(functions, depth))
+        key = ("returns", name, count, functions[0].path if len(functions) == 1 else None, as_key)
+        return self.once(key, lambda: self.all_returns(functions, depth, as_key))
 
     def once(self, key, find):
         """What find tells, found once. A question whose answer leads back to itself tells nothing
@@ -339,20 +366,20 @@ class Code:
             self.known[key] = answer
         return answer
 
-    def all_returns(self, functions, depth):
+    def all_returns(self, functions, depth, as_key):
         texts = []
         for function in functions:
             code = self.files[function.path]
             for found in re.finditer(r"\breturn\b", code[function.body_start:function.body_end]):
                 at = function.body_start + found.end()
-                texts.append(self.text((function.path, at, {}), code[at:statement_end(code, at)], depth + 1))
+                texts.append(self.text((function.path, at, {}), code[at:statement_end(code, at)], depth + 1, as_key))
         return joined(texts)
 
-    def field(self, name, depth):
+    def field(self, name, depth, as_key):
         """The texts a field holds in the rows of every table of its struct."""
-        return self.once(("field", name), lambda: self.all_fields(name, depth))
+        return self.once(("field", name, as_key), lambda: self.all_fields(name, depth, as_key))
 
-    def all_fields(self, name, depth):
+    def all_fields(self, name, depth, as_key):
         texts = []
         for path, code in self.files.items():
             for struct in re.finditer(r"\b(?:struct|class)\s+(\w+)[^{;()]*\{", code):
@@ -375,20 +402,20 @@ class Code:
                     for row in rows:
                         items = split_arguments(row, 0) if row.startswith("{") else []
                         if index < len(items):
-                            texts.append(self.text((path, brace, {}), items[index], depth + 1))
+                            texts.append(self.text((path, brace, {}), items[index], depth + 1, as_key))
         return joined(texts)
 
-    def name(self, where, name, depth):
+    def name(self, where, name, depth, as_key):
         """What a name holds: its values in the function around where (assigned, or the elements of the
         range it runs over), else the arguments of every call for a parameter, else the file's value."""
         path, at, bound = where
         if name in bound:
-            return self.text(bound[name][0], bound[name][1], depth + 1)
+            return self.text(bound[name][0], bound[name][1], depth + 1, as_key)
         function = self.enclosing(path, at)
-        key = ("name", path, function.body_start if function else None, name)
-        return self.once(key, lambda: self.value(path, function, name, depth))
+        key = ("name", path, function.body_start if function else None, name, as_key)
+        return self.once(key, lambda: self.value(path, function, name, depth, as_key))
 
-    def value(self, path, function, name, depth):
+    def value(self, path, function, name, depth, as_key):
         code = self.files[path]
         scopes = [(function.body_start, function.body_end)] if function else []
         texts = []
@@ -399,18 +426,21 @@ class Code:
         for path, start, end in places:
             code = self.files[path]
             body = code[start:end]
+            # A text changed in place (text += ..., text.replace(...)) holds more than its values.
+            if re.search(rf"(?<![\w.>:]){name}\s*(?:\+=|\.\s*(?:append|replace|insert|push_back|assign)\s*\()", body):
+                return None
             for loop in re.finditer(rf"\bfor\s*(\()[^;:()]*?\b{name}\s*:(?!:)", body):
                 close = closing(body, loop.start(1))
-                texts.append(self.text((path, start + loop.end(), {}), body[loop.end():close - 1], depth + 1))
+                texts.append(self.text((path, start + loop.end(), {}), body[loop.end():close - 1], depth + 1, as_key))
             for value in re.finditer(rf"(?<![\w.>:]){name}\s*(?:\[[^\]]*\])?\s*(?:=(?!=)|(?=\{{))", body):
                 begin = start + value.end()
-                texts.append(self.text((path, begin, {}), code[begin:statement_end(code, begin)], depth + 1))
+                texts.append(self.text((path, begin, {}), code[begin:statement_end(code, begin)], depth + 1, as_key))
             if texts:
                 return joined(texts)
             if function and start == function.body_start and name in function.params:
                 index = function.params.index(name)
                 calls = [(p, a, args) for p, a, args in self.callers(function) if index < len(args)]
-                return joined(self.text((p, a, {}), args[index], depth + 1) for p, a, args in calls)
+                return joined(self.text((p, a, {}), args[index], depth + 1, as_key) for p, a, args in calls)
         return None
 
     # ---- fonts
@@ -443,86 +473,166 @@ class Code:
     def font_uses(self, path, at, argument):
         """(font, bound parameters, who asks) for a font argument at a call: what it names itself or,
         for a parameter of a helper, what each call of the helper hands it, with the call's arguments
-        bound to the helper's parameters."""
-        uses = [(font, {}, self.line(path, at)) for font in sorted(self.font_names(path, argument))]
+        bound to the helper's parameters. The font is None where the check cannot name it."""
+        fonts = sorted(self.font_names(path, argument)) or [None]
         function = self.enclosing(path, at)
         name = argument.strip()
-        if uses or not function or function.name in READ_AT_CALL or name not in function.params:
-            return uses
+        if fonts != [None] or not function or name not in function.params:
+            return [(font, {}, self.line(path, at)) for font in fonts]
         index = function.params.index(name)
+        uses = []
         for caller, place, args in self.callers(function):
             if index < len(args):
                 bound = {param: ((caller, place, {}), arg) for param, arg in zip(function.params, args)}
-                uses += [(font, bound, self.line(caller, place)) for font in sorted(self.font_names(caller, args[index]))]
+                who = self.line(caller, place)
+                uses += [(font, bound, who) for font in sorted(self.font_names(caller, args[index])) or [None]]
         return uses
+
+    def is_call(self, path, open_at):
+        """Whether the '(' at open_at opens a call (not a declaration or definition) that the check
+        reads where it stands: not in the body of a helper read at its calls."""
+        function = self.enclosing(path, open_at)
+        return (path, open_at) in self.call_places and not (function and function.name in READ_AT_CALL)
+
+    def callee_start(self, path, open_at):
+        """Where the name of the function called with the '(' at open_at starts."""
+        return re.search(r"[\w:]*\s*$", self.files[path][:open_at]).start()
+
+
+# A call that hands a label a text: the file the text is written in, the text as written there (its
+# spaces collapsed), and the line that asks. A font's `shows` names a call by the first two.
+Call = collections.namedtuple("Call", "path text who")
+# What a label drawn with a system font is tied to: that font has every character.
+SYSTEM_FONT = "a system font"
+
+
+def asked_call(path, text, bound, who):
+    """The call that asks for a text; a helper's parameter stands for what the helper's call hands it."""
+    text = text.strip()
+    if text in bound:
+        (path, _, _), text = bound[text]
+    return Call(path, " ".join(text.split()), who)
+
+
+class Asked:
+    """What the code asks of the fonts: (font, characters, who asks) for each text the check follows,
+    (font, call) for each text it cannot follow, and (call, characters or None) for each text handed
+    to a label that the check cannot tie to a font."""
+
+    def __init__(self):
+        self.asks, self.unknown, self.untied = [], [], []
+
+
+def keep_label(code, labels, path, at, font, depth=0):
+    """Ties the variable that keeps the label made at `at` to its font; a helper that returns the
+    label it makes hands it on to the variable at each of its calls."""
+    before = code.files[path][max(0, at - 80):at]
+    variable = re.search(r"(\w+)\s*(?:\[[^\]]*\])?\s*=\s*$", before)
+    if variable:
+        labels[path].setdefault(variable.group(1), set()).add(font)
+    function = code.enclosing(path, at)
+    if not function or depth > DEPTH:
+        return
+    body = code.files[path][function.body_start:function.body_end]
+    if re.search(r"\breturn\s*$", before) or variable and re.search(rf"\breturn\s+{variable.group(1)}\s*;", body):
+        for caller, place, _ in code.callers(function):
+            keep_label(code, labels, caller, code.callee_start(caller, place), font, depth + 1)
+
+
+def ask_of_new_label(code, asked, labels, path, call):
+    """The text a call that makes a label asks its font for. A label the code makes with a bitmap font
+    names its font, or the check cannot tell what draws its text."""
+    name, open_at = call.group(1), call.end() - 1
+    args = split_arguments(code.files[path], open_at)
+    short = name.split("::")[-1]
+    if name.endswith("LabelTTF::create") or short == "createLabelNode" and (len(args) == 6 or args[3:] == ['""']):
+        keep_label(code, labels, path, call.start(), SYSTEM_FONT)
+        return
+    if short == "createLabelNode" and len(args) == 4:
+        font_at, as_key, made_here = 3, True, True
+    elif len(args) >= 2:
+        # LabelBMFont::create, or any helper taking (text, font).
+        font_at, as_key, made_here = 1, False, name.endswith("LabelBMFont::create")
+    else:
+        return
+    for font, bound, who in code.font_uses(path, call.start(), args[font_at]):
+        if font is None and not made_here:
+            continue
+        chars = code.text((path, call.start(), bound), args[0], as_key=as_key)
+        if font is None:
+            asked.untied.append((asked_call(path, args[0], bound, who), chars))
+            continue
+        if chars is None:
+            asked.unknown.append((font, asked_call(path, args[0], bound, who)))
+        else:
+            asked.asks.append((font, chars, who))
+        if bound:
+            caller, place = next(iter(bound.values()))[0][:2]
+            # The helper's label is kept where the helper is called: digit = makeDigit(kBigDigits).
+            keep_label(code, labels, caller, code.callee_start(caller, place), font)
+        else:
+            keep_label(code, labels, path, call.start(), font)
+
+
+def tie_copies(source, own):
+    """Ties every name a kept label is copied to (or from) to the label's fonts: a cast, a reference,
+    a loop's element, a list's entry."""
+    pairs = re.findall(r"\b(\w+)\s*=\s*(?:(?:static|dynamic)_cast<[^>]*>\(\s*)?(\w+)\s*\)?\s*[;)]", source)
+    pairs += re.findall(r"\bauto\s*&\s*(\w+)\s*=\s*(\w+)\s*;", source)
+    pairs += re.findall(r"\bfor\s*\([^;:()]*?\b(\w+)\s*:\s*(\w+)\s*\)", source)
+    pairs += re.findall(r"\b(\w+)\s*\[[^\]]*\]\s*=\s*(\w+)\s*;", source)
+    changed = True
+    while changed:
+        changed = False
+        for a, b in pairs:
+            both = own.get(a, set()) | own.get(b, set())
+            for name in (a, b):
+                if both - own.get(name, set()):
+                    own[name] = set(both)
+                    changed = True
+
+
+def ask_of_new_text(code, asked, own, path, change):
+    """The text a label is given later asks for of the fonts tied to the label; a label tied to none
+    may be drawn by any font."""
+    open_at = change.end() - 1
+    args = split_arguments(code.files[path], open_at)
+    # One text for a label's setString (a store's setString takes a key too), a node and a text for
+    # setLabelNodeString.
+    if not code.is_call(path, open_at) or len(args) != (2 if change.group("node") else 1):
+        return
+    if change.group("node"):
+        labels = [re.sub(r"\s*\[[^\]]*\]$", "", args[0])]
+    else:
+        labels = [change.group(group) for group in ("label", "first", "second") if change.group(group)]
+    where = (path, change.start(), {})
+    call = Call(path, " ".join(args[-1].split()), code.line(path, change.start()))
+    fonts = set().union(*(own.get(label, set()) for label in labels))
+    if not fonts:
+        asked.untied.append((call, code.text(where, args[-1])))
+    for font in sorted(fonts - {SYSTEM_FONT}):
+        chars = code.text(where, args[-1])
+        if chars is None:
+            asked.unknown.append((font, call))
+        else:
+            asked.asks.append((font, chars, call.who))
 
 
 def asked_by_code(files, fonts, english):
-    """(font, characters, who asks) for every text the code hands a bitmap font, when the label is made
-    and when a label kept in a variable is given a new text, followed back to where the text is
-    written; and (font, who asks) for each text the check cannot follow."""
-    code = Code(files, fonts)
-    asks, unknown = [], []
+    """What the code asks of the fonts (see Asked): every text handed to a label when it is made and
+    when a label kept in a variable is given a new text, followed back to where it is written."""
+    code = Code(files, fonts, english)
+    asked = Asked()
     labels = {path: {} for path in code.files}
-
-    def kept(path, at, font):
-        variable = re.search(r"(\w+)\s*(?:\[[^\]]*\])?\s*=\s*$", code.files[path][max(0, at - 80):at])
-        if variable:
-            labels[path].setdefault(variable.group(1), set()).add(font)
-
     for path, source in code.files.items():
         for call in CALL.finditer(source):
-            name = call.group(1)
-            open_at = call.end() - 1
-            if name.endswith(("setString", "setLabelNodeString")) or (path, open_at) not in code.calls.get(
-                    name.split("::")[-1], []):
-                continue
-            args = split_arguments(source, open_at)
-            if name.endswith("createLabelNode"):
-                # The six-argument form always draws with the system font.
-                uses = code.font_uses(path, call.start(), args[3]) if len(args) == 4 else []
-            else:
-                uses = code.font_uses(path, call.start(), args[1]) if len(args) >= 2 else []
-            for font, bound, who in uses:
-                if name.endswith("createLabelNode") and re.fullmatch(STRING, args[0]):
-                    chars = english.get(decode(args[0]), decode(args[0]))
-                else:
-                    chars = code.text((path, call.start(), bound), args[0])
-                if chars is None:
-                    unknown.append((font, who))
-                else:
-                    asks.append((font, chars, who))
-                if bound:
-                    caller, place = next(iter(bound.values()))[0][:2]
-                    # The helper's label is kept where the helper is called: digit = makeDigit(kBigDigits).
-                    kept(caller, re.search(r"[\w:]*\s*$", code.files[caller][:place]).start(), font)
-                else:
-                    kept(path, call.start(), font)
+            if not call.group(1).endswith(("setString", "setLabelNodeString")) and code.is_call(path, call.end() - 1):
+                ask_of_new_label(code, asked, labels, path, call)
     for path, source in code.files.items():
-        own = labels[path]
-        pairs = re.findall(r"\b(\w+)\s*=\s*(?:(?:static|dynamic)_cast<[^>]*>\(\s*)?(\w+)\s*\)?\s*;", source)
-        pairs += re.findall(r"\bauto\s*&\s*(\w+)\s*=\s*(\w+)\s*;", source)
-        pairs += re.findall(r"\bfor\s*\([^;:()]*?\b(\w+)\s*:\s*(\w+)\s*\)", source)
-        pairs += re.findall(r"\b(\w+)\s*\[[^\]]*\]\s*=\s*(\w+)\s*;", source)
-        changed = True
-        while changed:
-            changed = False
-            for a, b in pairs:
-                both = own.get(a, set()) | own.get(b, set())
-                for name in (a, b):
-                    if both - own.get(name, set()):
-                        own[name] = set(both)
-                        changed = True
+        tie_copies(source, labels[path])
         for change in SET_TEXT.finditer(source):
-            args = split_arguments(source, change.end() - 1)
-            label = change.group(1) or (args[0] if len(args) == 2 else "")
-            for font in sorted(own.get(label, ())):
-                chars = code.text((path, change.start(), {}), args[-1]) if args else None
-                if chars is None:
-                    unknown.append((font, code.line(path, change.start())))
-                else:
-                    asks.append((font, chars, code.line(path, change.start())))
-    return asks, unknown
+            ask_of_new_text(code, asked, labels[path], path, change)
+    return asked
 
 
 def score_formats(path):
@@ -533,54 +643,136 @@ def score_formats(path):
         raise AssetError(f"{path}: cannot be read as a property list ({err})") from None
 
 
-def asked_by_table(font, english, stages, table_path):
-    """(characters, who asks) for the texts the font's `shows` names."""
-    shows = font.get("shows", {})
+# What a `shows` entry may say its call draws.
+SHOWN = ("keys", "units", "scores", "digits")
+
+
+class Shown:
+    """An entry of a font's `shows`: the call it names (the file, and the text as the call writes it)
+    and what that call draws."""
+
+    def __init__(self, font, entry):
+        self.font, self.entry = font, entry
+        self.path, self.text = entry["file"], " ".join(entry["text"].split())
+        self.used = False
+
+    def names(self, call):
+        return call.path == self.path and call.text == self.text
+
+
+def shown_by(font, table_path):
+    """The font's `shows` entries, each naming its call and saying what it draws."""
     where = f"{table_path}: font {font['name']!r}"
+    entries = font.get("shows", [])
+    if not isinstance(entries, list):
+        raise AssetError(f"{where}: shows is a list of entries ([[font.shows]]), each naming one call")
+    for entry in entries:
+        if not all(isinstance(entry.get(field), str) for field in ("file", "text")):
+            raise AssetError(f"{where}: a shows entry names its call by file and text ({entry!r})")
+        unknown = sorted(set(entry) - {"file", "text", *SHOWN})
+        if unknown:
+            raise AssetError(f"{where}: a shows entry says {', '.join(unknown)} (say {', '.join(SHOWN)})")
+        if not any(field in entry for field in SHOWN):
+            raise AssetError(f"{where}: shows {entry['text']!r} in {entry['file']} but not what it draws "
+                             f"(say {', '.join(SHOWN)})")
+    return [Shown(font, entry) for entry in entries]
+
+
+def system_labels(table_path):
+    """The table's `system_label` entries: calls that give a text to a label of a system font (which
+    draws any character) where the check cannot see the label made."""
+    with open(table_path, "rb") as source:
+        entries = tomllib.load(source).get("system_label", [])
+    for entry in entries:
+        if set(entry) != {"file", "text"} or not all(isinstance(v, str) for v in entry.values()):
+            raise AssetError(f"{table_path}: a system_label entry names its call by file and text alone ({entry!r})")
+    return [Shown(None, entry) for entry in entries]
+
+
+def asked_by_shows(shown, english, stages, table_path):
+    """(characters, who asks) for what a `shows` entry says its call draws."""
+    entry = shown.entry
+    where = f"{table_path}: font {shown.font['name']!r}"
     asks = []
-    for pattern in shows.get("keys", []):
+    for pattern in entry.get("keys", []):
         keys = [key for key in english if fnmatch.fnmatchcase(key, pattern)]
         if not keys:
             raise AssetError(f"{where}: shows keys {pattern!r}, which no table holds")
         asks += [(english[key], f"the {BITMAP_LANGUAGE} text of {key}") for key in keys]
-    units = shows.get("units")
+    units = entry.get("units")
     if units is not None:
         if units not in UNIT_CASES:
             raise AssetError(f"{where}: shows units {units!r} (say {' or '.join(map(repr, UNIT_CASES))})")
-        for stage, entry in sorted(stages.items()):
-            unit = entry.get("unit-zh", "")
-            shown = unit.upper() if units == "upper" else unit
-            asks.append((shown, f"the score unit {shown!r} of {stage}"))
-    if shows.get("scores"):
-        for stage, entry in sorted(stages.items()):
-            score_format = entry.get("format", "")
+        for stage, score in sorted(stages.items()):
+            unit = score.get("unit-zh", "")
+            shown_unit = unit.upper() if units == "upper" else unit
+            asks.append((shown_unit, f"the score unit {shown_unit!r} of {stage}"))
+    if entry.get("scores"):
+        for stage, score in sorted(stages.items()):
+            score_format = score.get("format", "")
             asks.append((field_characters(score_format), f"the scores of {stage} ({score_format!r})"))
+    if entry.get("digits"):
+        asks.append((DIGITS, f"the number {shown.path} writes in {shown.text!r}"))
     return asks
 
 
+def excuse(shown, call, font=None):
+    """The `shows` entries that name the call (of the font, when given), marked as used; an error
+    when none does."""
+    naming = [s for s in shown if s.names(call) and (font is None or s.font and s.font["name"] == font)]
+    if not naming:
+        hint = (f'name the call in {"the" if font else "its"} font\'s shows (file = "{call.path}", '
+                f'text = {call.text!r}){"" if font else ", or as a system_label"}')
+        if font:
+            raise AssetError(f"font {font!r} is handed a text at {call.who} that the check cannot follow to "
+                             f"where it is written; write it there, or {hint}")
+        raise AssetError(f"the label given a text at {call.who} is tied to no font the check can name; make it "
+                         f"with its font in view, or {hint}")
+    for s in naming:
+        s.used = True
+    return naming
+
+
 def check_font_texts(fonts_path, tables, score_format, sources):
-    """Returns the number of fonts checked; raises AssetError on the first character a font lacks."""
+    """Returns the number of fonts checked; raises AssetError on the first character a font lacks, on
+    a text the check can neither follow nor find in the font's `shows`, and on a `shows` entry that
+    names no such text."""
     _, fonts = load_table(fonts_path)
     # The game reads the two characters backslash and n in a table's text as a line break.
     english = {key: text.replace("\\n", "\n")
                for key, text in read_table(os.path.join(tables, f"{BITMAP_LANGUAGE}.plist")).items()}
     stages = score_formats(score_format)
     by_name = {font["name"]: font for font in fonts}
-    by_code, unknown = asked_by_code(read_sources(sources), by_name, english)
-    asks = [(by_name[name], chars, who) for name, chars, who in by_code]
-    for name, who in unknown:
-        # A font whose table says what else it shows may be handed texts the check cannot follow.
-        if not by_name[name].get("shows"):
-            raise AssetError(f"{fonts_path}: font {name!r} is handed a text at {who} that the check cannot follow "
-                             f"to where it is written; write it there, or name it in the font's shows")
-    for font in fonts:
-        asks += [(font, chars, who) for chars, who in asked_by_table(font, english, stages, fonts_path)]
+    asked = asked_by_code(read_sources(sources), by_name, english)
+    shown = [s for font in fonts for s in shown_by(font, fonts_path)]
+    system = system_labels(fonts_path)
+    asks = [(by_name[name], chars, who) for name, chars, who in asked.asks]
+    try:
+        for name, call in asked.unknown:
+            excuse(shown, call, name)
+        for call, chars in asked.untied:
+            # An entry naming a label's call ties the label to the entry's font.
+            asks += [(s.font, chars, call.who) for s in excuse(shown + system, call) if s.font and chars is not None]
+    except AssetError as err:
+        raise AssetError(f"{fonts_path}: {err}") from None
+    for s in shown:
+        asks += [(s.font, chars, who) for chars, who in asked_by_shows(s, english, stages, fonts_path)]
     for font, chars, who in asks:
         has = set(glyph_set(font, font["name"])) | set(font.get("draw_as", {}))
         for ch in chars:
             if ch not in has and ch not in LAYOUT:
                 raise AssetError(f"{fonts_path}: font {font['name']!r} has no glyph for {ch!r} (U+{ord(ch):04X}), "
                                  f"which {who} asks for")
+    # An entry whose call has gone, or changed, would otherwise excuse whatever comes to match it.
+    for s in shown:
+        if not s.used:
+            raise AssetError(f"{fonts_path}: font {s.font['name']!r} shows {s.text!r} in {s.path}, but no call "
+                             f"there hands the font that text without the check following it; mend the entry "
+                             f"to the call's text as written, or drop it")
+    for s in system:
+        if not s.used:
+            raise AssetError(f"{fonts_path}: the system_label {s.text!r} in {s.path} names no call there that gives "
+                             f"a text to a label the check cannot tie to a font; mend the entry or drop it")
     return len(fonts)
 
 
