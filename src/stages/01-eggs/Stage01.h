@@ -18,7 +18,6 @@ class Stage01 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
-    void resume() override;
     void delayToCheckAnswer() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;

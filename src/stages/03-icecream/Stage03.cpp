@@ -282,19 +282,11 @@ void Stage03::doAfterDisplayBad() {
 // --- pause and the rest of the contract
 
 void Stage03::pause() {
-    for (const auto& cone : cones_) {
-        cone->pauseSchedulerAndActions();
-        for (eng::Node* child : cone->children()) child->pauseSchedulerAndActions();
-    }
     StageLayer::pause();
-}
-
-void Stage03::resume() {
     for (const auto& cone : cones_) {
-        cone->resumeSchedulerAndActions();
-        for (eng::Node* child : cone->children()) child->resumeSchedulerAndActions();
+        holdForPause(cone);
+        holdBelowForPause(cone);
     }
-    StageLayer::resume();
 }
 
 void Stage03::startTutorial() {

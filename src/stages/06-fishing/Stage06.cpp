@@ -427,12 +427,7 @@ void Stage06::displayFail() {
 // The phone is the panel's child: it is held too.
 void Stage06::pause() {
     StageLayer::pause();
-    phone_->pauseSchedulerAndActions();
-}
-
-void Stage06::resume() {
-    phone_->resumeSchedulerAndActions();
-    StageLayer::resume();  // touches on again: the round's handler comes back with them
+    holdForPause(phone_);
 }
 
 void Stage06::delayToCheckAnswer() {}

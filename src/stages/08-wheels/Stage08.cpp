@@ -275,14 +275,8 @@ void Stage08::goPassLater(float) {
 void Stage08::pause() {
     StageLayer::pause();
     SoundManager::stopAllEffects();
-    leftWheel_->pauseSchedulerAndActions();
-    rightWheel_->pauseSchedulerAndActions();
-}
-
-void Stage08::resume() {
-    StageLayer::resume();
-    leftWheel_->resumeSchedulerAndActions();
-    rightWheel_->resumeSchedulerAndActions();
+    holdForPause(leftWheel_);
+    holdForPause(rightWheel_);
 }
 
 void Stage08::startTutorial() {

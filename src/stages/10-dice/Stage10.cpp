@@ -253,13 +253,7 @@ void Stage10::goPassLater(float) {
 void Stage10::pause() {
     StageLayer::pause();
     for (Column& column : columns_)
-        for (Dice* die : column.dice) die->pauseSchedulerAndActions();
-}
-
-void Stage10::resume() {
-    for (Column& column : columns_)
-        for (Dice* die : column.dice) die->resumeSchedulerAndActions();
-    StageLayer::resume();
+        for (Dice* die : column.dice) holdForPause(die);
 }
 
 void Stage10::startTutorial() {

@@ -592,12 +592,7 @@ std::vector<eng::Node*> Stage22::deepNodes() const {
 
 void Stage22::pause() {
     StageLayer::pause();
-    for (eng::Node* node : deepNodes()) node->pauseSchedulerAndActions();
-}
-
-void Stage22::resume() {
-    for (eng::Node* node : deepNodes()) node->resumeSchedulerAndActions();
-    StageLayer::resume();
+    for (eng::Node* node : deepNodes()) holdForPause(node);
 }
 
 void Stage22::delayToCheckAnswer() {}

@@ -25,7 +25,6 @@ class Stage32 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
-    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void checkAnswer() override;
     void displayPassRound() override;
@@ -58,7 +57,7 @@ class Stage32 : public StageLayer {
     void nextRoundLater(float dt);
     void goPassLater(float dt);
     void showBoy(const char* frame);
-    void forEachSumNode(void (eng::Node::*action)());
+    void holdSumsForPause();
 
     enum Answer { kWrong = 0, kCorrect = 1 };
 

@@ -40,7 +40,6 @@ class Stage34 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
-    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void checkAnswer() override;
     void displayPassRound() override;
@@ -64,7 +63,6 @@ class Stage34 : public StageLayer {
 
     void buildRoundMasks();
     void removeTaggedMasks();
-    void holdMasks(bool held);
     void scheduleNextRound();
     void passRoundLater(float dt);
     void resetTimerLater(float dt);

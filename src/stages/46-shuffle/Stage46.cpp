@@ -325,12 +325,7 @@ void Stage46::goPassLater(float) {
 
 void Stage46::pause() {
     StageLayer::pause();
-    for (Stage46Card* card : byId_) card->pauseTurn();
-}
-
-void Stage46::resume() {
-    for (Stage46Card* card : byId_) card->resumeTurn();
-    StageLayer::resume();
+    for (Stage46Card* card : byId_) holdBelowForPause(card);
 }
 
 // --- kept for the contract: nothing arms the judge or fails through it

@@ -19,7 +19,6 @@ class Stage46 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
-    void resume() override;
     void delayToCheckAnswer() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;
