@@ -432,6 +432,10 @@ void Stage01::pause() {
     for (const auto& effect : effects_) holdForPause(effect);
 }
 
+void Stage01::resume() {
+    StageLayer::resume();
+}
+
 void Stage01::addEffect(eng::Node* node) {
     effects_.emplace_back(node);
 }

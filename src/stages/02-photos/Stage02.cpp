@@ -286,6 +286,10 @@ void Stage02::pause() {
     for (const auto& dancer : dancers_) holdForPause(dancer);
 }
 
+void Stage02::resume() {
+    StageLayer::resume();
+}
+
 void Stage02::startTutorial() {
     StageLayer::startTutorial();
 }

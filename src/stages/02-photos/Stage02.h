@@ -41,6 +41,7 @@ class Stage02 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void checkAnswer() override;
     void startTutorial() override;

@@ -289,6 +289,10 @@ void Stage03::pause() {
     }
 }
 
+void Stage03::resume() {
+    StageLayer::resume();
+}
+
 void Stage03::startTutorial() {
     StageLayer::startTutorial();
 }

@@ -37,6 +37,7 @@ class Stage03 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void delayToCheckAnswer() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;

@@ -390,6 +390,10 @@ void Stage05::pause() {
     if (staircase_) holdForPause(staircase_->man());
 }
 
+void Stage05::resume() {
+    StageLayer::resume();
+}
+
 void Stage05::startTutorial() {
     StageLayer::startTutorial();
 }

@@ -430,6 +430,10 @@ void Stage06::pause() {
     holdForPause(phone_);
 }
 
+void Stage06::resume() {
+    StageLayer::resume();
+}
+
 void Stage06::delayToCheckAnswer() {}
 
 void Stage06::startTutorial() {

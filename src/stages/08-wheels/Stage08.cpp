@@ -279,6 +279,10 @@ void Stage08::pause() {
     holdForPause(rightWheel_);
 }
 
+void Stage08::resume() {
+    StageLayer::resume();
+}
+
 void Stage08::startTutorial() {
     StageLayer::startTutorial();
 }

@@ -377,6 +377,10 @@ void Stage09::pause() {
     for (const auto& picture : verdictPictures_) holdForPause(picture);
 }
 
+void Stage09::resume() {
+    StageLayer::resume();
+}
+
 void Stage09::delayToCheckAnswer() {
     armDeferredJudge(&Stage09::checkAnswer, 0.2f);
 }

@@ -256,6 +256,10 @@ void Stage10::pause() {
         for (Dice* die : column.dice) holdForPause(die);
 }
 
+void Stage10::resume() {
+    StageLayer::resume();
+}
+
 void Stage10::startTutorial() {
     StageLayer::startTutorial();
 }

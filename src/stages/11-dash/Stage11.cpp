@@ -424,6 +424,10 @@ void Stage11::pause() {
     for (eng::Sprite* picture : pressed_) holdForPause(picture);  // its bump
 }
 
+void Stage11::resume() {
+    StageLayer::resume();
+}
+
 void Stage11::removeTarget(eng::Node* node) {
     std::erase_if(ticks_, [node](const eng::Ref<eng::Sprite>& tick) { return tick.get() == node; });
     node->removeFromParent(true);

@@ -22,6 +22,7 @@ class Stage11 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;
     void stopTutorial() override;

@@ -384,6 +384,10 @@ void Stage12::pause() {
     for (const auto& effect : effects_) holdForPause(effect);
 }
 
+void Stage12::resume() {
+    StageLayer::resume();
+}
+
 void Stage12::startTutorial() {
     StageLayer::startTutorial();
 }

@@ -26,6 +26,7 @@ class Stage12 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void delayToCheckAnswer() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;

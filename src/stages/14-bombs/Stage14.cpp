@@ -421,6 +421,10 @@ void Stage14::pause() {
     for (const auto& target : targets_) holdForPause(target);
 }
 
+void Stage14::resume() {
+    StageLayer::resume();
+}
+
 void Stage14::startTutorial() {
     StageLayer::startTutorial();
 }

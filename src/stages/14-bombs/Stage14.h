@@ -54,6 +54,7 @@ class Stage14 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;
     void stopTutorial() override;

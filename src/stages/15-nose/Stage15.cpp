@@ -406,6 +406,10 @@ void Stage15::pause() {
     for (eng::Node* node : sceneNodes_) holdForPause(node);
 }
 
+void Stage15::resume() {
+    StageLayer::resume();
+}
+
 void Stage15::startTutorial() {
     StageLayer::startTutorial();
 }

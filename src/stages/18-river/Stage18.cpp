@@ -402,6 +402,10 @@ void Stage18::pause() {
     for (eng::Node* plank : plankLayer->children()) holdForPause(plank);
 }
 
+void Stage18::resume() {
+    StageLayer::resume();
+}
+
 void Stage18::startTutorial() {
     StageLayer::startTutorial();
 }

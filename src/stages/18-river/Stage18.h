@@ -59,6 +59,7 @@ class Stage18 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;
     void stopTutorial() override;

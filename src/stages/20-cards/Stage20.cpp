@@ -405,3 +405,7 @@ void Stage20::pause() {
         for (const eng::Ref<Stage20Card>& card : column) holdForPause(card);
     for (const eng::Ref<eng::Node>& node : effects_) holdForPause(node);
 }
+
+void Stage20::resume() {
+    StageLayer::resume();
+}

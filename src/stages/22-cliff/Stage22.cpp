@@ -595,6 +595,10 @@ void Stage22::pause() {
     for (eng::Node* node : deepNodes()) holdForPause(node);
 }
 
+void Stage22::resume() {
+    StageLayer::resume();
+}
+
 void Stage22::delayToCheckAnswer() {}
 void Stage22::checkAnswer(float) {}
 

@@ -476,6 +476,10 @@ void Stage25::pause() {
     forgetTouch();
 }
 
+void Stage25::resume() {
+    StageLayer::resume();
+}
+
 void Stage25::startTutorial() {
     StageLayer::startTutorial();
 }

@@ -26,6 +26,7 @@ class Stage25 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;
     void stopTutorial() override;

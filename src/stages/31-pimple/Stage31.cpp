@@ -453,3 +453,7 @@ void Stage31::pause() {
     if (leftOwner_ >= 0 || isLeftHeld_) releaseHand(true, playing);
     if (rightOwner_ >= 0 || isRightHeld_) releaseHand(false, playing);
 }
+
+void Stage31::resume() {
+    StageLayer::resume();
+}

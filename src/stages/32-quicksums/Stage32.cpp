@@ -376,3 +376,7 @@ void Stage32::pause() {
     StageLayer::pause();
     holdSumsForPause();
 }
+
+void Stage32::resume() {
+    StageLayer::resume();
+}

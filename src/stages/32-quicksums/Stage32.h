@@ -25,6 +25,7 @@ class Stage32 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void checkAnswer() override;
     void displayPassRound() override;

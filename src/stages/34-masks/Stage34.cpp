@@ -262,6 +262,10 @@ void Stage34::pause() {
         if (child->tag() == kMaskTag) holdBelowForPause(child);
 }
 
+void Stage34::resume() {
+    StageLayer::resume();
+}
+
 std::vector<int> Stage34::maskValues() const {
     std::vector<int> values;
     for (const StackedMask& stacked : maskStack_) values.push_back(stacked.value);

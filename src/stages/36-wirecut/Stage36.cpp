@@ -347,3 +347,7 @@ void Stage36::pause() {
                             static_cast<eng::Node*>(greenLamp_), static_cast<eng::Node*>(handSprite_)})
         holdForPause(node);
 }
+
+void Stage36::resume() {
+    StageLayer::resume();
+}

@@ -25,6 +25,7 @@ class Stage36 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void checkAnswer() override;
     void displayPassRound() override;
     void displayPassGame() override;

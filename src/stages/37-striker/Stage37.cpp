@@ -396,6 +396,10 @@ void Stage37::pause() {
     holdBelowForPause(handSprite_->parent());
 }
 
+void Stage37::resume() {
+    StageLayer::resume();
+}
+
 void Stage37::startTutorial() {
     StageLayer::startTutorial();
 }

@@ -317,6 +317,10 @@ void Stage39::pause() {
     holdForPause(quiz_->operatorNode());
 }
 
+void Stage39::resume() {
+    StageLayer::resume();
+}
+
 void Stage39::startTutorial() {
     StageLayer::startTutorial();
 }

@@ -298,3 +298,7 @@ void Stage40::pause() {
     StageLayer::pause();
     for (eng::Node* face : faceMenu_->children()) holdForPause(face);
 }
+
+void Stage40::resume() {
+    StageLayer::resume();
+}

@@ -24,6 +24,7 @@ class Stage40 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void checkAnswer() override;
     void displayPassRound() override;

@@ -242,3 +242,7 @@ void Stage43::pause() {
         holdBelowForPause(customer);
     }
 }
+
+void Stage43::resume() {
+    StageLayer::resume();
+}

@@ -21,6 +21,7 @@ class Stage43 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void stageClick(eng::Vec2 location) override;
     void checkAnswer() override;
     void displayPassGame() override;

@@ -328,6 +328,10 @@ void Stage46::pause() {
     for (Stage46Card* card : byId_) holdBelowForPause(card);
 }
 
+void Stage46::resume() {
+    StageLayer::resume();
+}
+
 // --- kept for the contract: nothing arms the judge or fails through it
 
 void Stage46::delayToCheckAnswer() {

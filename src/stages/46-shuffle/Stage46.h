@@ -19,6 +19,7 @@ class Stage46 : public StageLayer {
     void initStage() override;
     void resetStage() override;
     void pause() override;
+    void resume() override;
     void delayToCheckAnswer() override;
     void stageClick(eng::Vec2 location) override;
     void startTutorial() override;
