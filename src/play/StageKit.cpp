@@ -45,16 +45,6 @@ bool isWideTarget() {
     return name == "R_iPad2" || name == "R_iPad3";
 }
 
-void holdBelow(eng::Node* node, bool held) {
-    for (eng::Node* child : node->children()) {
-        if (held)
-            child->pauseSchedulerAndActions();
-        else
-            child->resumeSchedulerAndActions();
-        holdBelow(child, held);
-    }
-}
-
 int laneBetween(double x, double low, double high, OnBorder border) {
     switch (border) {
         case OnBorder::Middle:

@@ -27,13 +27,6 @@ eng::Node* createShadowedLabel(std::string_view key, const std::string& font, fl
 // The wide targets stretch full-width pictures and buttons.
 bool isWideTarget();
 
-// --- pause
-
-// Holds (held true) or lets go the actions and timers of every node below `node`, however deep;
-// `node` itself is left as it is. A stage's pause holds its direct children only, so a part that
-// moves further down is held with this in the stage's own pause and let go in its resume.
-void holdBelow(eng::Node* node, bool held);
-
 // --- lanes and buttons
 
 // Which lane a tap exactly on a border between two lanes falls in.

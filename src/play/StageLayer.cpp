@@ -119,30 +119,50 @@ void StageLayer::resetStage() {
     if (scoreMode > SCORE_MODE_NONE) hideScoreDisplay();
 }
 
+// --- the pause
+
+void StageLayer::holdForPause(eng::Node* node) {
+    if (!node || node->isPaused()) return;
+    node->pauseSchedulerAndActions();
+    if (node == this)
+        layerHeldForPause_ = true;
+    else
+        heldForPause_.emplace_back(node);
+}
+
+void StageLayer::holdBelowForPause(eng::Node* node) {
+    for (eng::Node* child : node->children()) {
+        holdForPause(child);
+        holdBelowForPause(child);
+    }
+}
+
 // The base's own shows move below its direct children: the ready and go pictures in the count-in
 // node, the verdict's mark and word in the round-result node, the digits on the score word.
-void StageLayer::holdShows(bool held) {
+void StageLayer::holdShows() {
     for (eng::Node* show : std::array<eng::Node*, 3>{countDownNode, roundResultNode, scoreWord}) {
         if (!show) continue;
-        if (held)
-            show->pauseSchedulerAndActions();
-        else
-            show->resumeSchedulerAndActions();
-        jiffy::holdBelow(show, held);
+        holdForPause(show);
+        holdBelowForPause(show);
     }
+}
+
+void StageLayer::letGoOfPause() {
+    if (layerHeldForPause_) resumeSchedulerAndActions();
+    layerHeldForPause_ = false;
+    for (eng::Node* node : heldForPause_) node->resumeSchedulerAndActions();
+    heldForPause_.clear();
 }
 
 void StageLayer::pause() {
     setTouchEnabled(false);
-    pauseSchedulerAndActions();
-    for (eng::Node* child : children()) child->pauseSchedulerAndActions();
-    holdShows(true);
+    holdForPause(this);
+    for (eng::Node* child : children()) holdForPause(child);
+    holdShows();
 }
 
 void StageLayer::resume() {
-    resumeSchedulerAndActions();
-    for (eng::Node* child : children()) child->resumeSchedulerAndActions();
-    holdShows(false);
+    letGoOfPause();
     setTouchEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/base/Boxed.h"
 #include "engine/scene/Layer.h"
@@ -31,6 +32,12 @@ class GameScene;
 // 8. displayPassGame(): state 6, the final score into `totalScore`, goPass() as a rule 1 s later.
 // 9. A wrong move calls instantFail(reason): true ends the play (stage mode); false means arcade
 //    mode, where the stage adds its own penalty, shows a bad verdict and goes on.
+// 10. Under the pause overlay the stage stands still. pause() holds the layer, its direct children
+//    and everything below the base's own shows; a stage whose moving parts hang deeper holds them
+//    in its own pause, after the base's, with holdForPause and holdBelowForPause. resume() lets go
+//    of exactly what the pause held, so a part the stage had stopped itself before the pause (a
+//    frozen rattan, a running machine's patience) stays stopped: a stage's resume lets go of
+//    nothing by hand.
 class StageLayer : public eng::Layer {
   public:
     StageLayer();
@@ -99,6 +106,11 @@ class StageLayer : public eng::Layer {
     void executePlay();
 
     // --- for stages
+    // Holds the actions and timers of `node` for the pause under way, unless they are held already,
+    // and remembers it for resume to let go. Only from a pause.
+    void holdForPause(eng::Node* node);
+    // The same for every node below `node`, however deep; `node` itself is left as it is.
+    void holdBelowForPause(eng::Node* node);
     // The play host this stage runs in; null before the stage is added to one.
     GameScene* playHost() const;
     // The play host shows its pause overlay: stages that read touches themselves ignore them then.
@@ -187,7 +199,8 @@ class StageLayer : public eng::Layer {
     void slideScoreWord(float from, float to);
     void showDigits(const std::string& digits);
     void hideScoreDisplay();
-    void holdShows(bool held);
+    void holdShows();
+    void letGoOfPause();
     void runVerdict(ROUND_RESULT result, eng::Node* mark, bool still, float delay);
     void runPerfect(eng::Node* node, eng::Node* word, eng::Node* mark, float hold);
     void showRetryHint();
@@ -215,6 +228,11 @@ class StageLayer : public eng::Layer {
     };
     ScoreClock clock_;
     float clockHandedOut_ = 0;  // what the timer last wrote into roundScore
+
+    // What the pause under way holds: the layer itself (which keeps no reference to itself) and
+    // the nodes it holds, kept so that none is freed before resume lets it go.
+    bool layerHeldForPause_ = false;
+    std::vector<eng::Ref<eng::Node>> heldForPause_;
 };
 
 template <class T>

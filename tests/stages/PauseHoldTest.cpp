@@ -1,13 +1,22 @@
 // Under the pause overlay a stage stands still: for as long as the overlay shows, none of the
 // stage's nodes changes its picture, box, rotation or opacity, however deep it hangs below the
-// stage; after resume the play goes on to its end.
+// stage. Resume gives back only what the pause took: every node is held after it exactly when it
+// was held before the pause, so a part the stage itself had stopped (a frozen rattan, a running
+// machine's patience) stays stopped. After resume the play goes on to its end.
+//
+// The stages are paused at several moments of an expert play: as the first round goes live,
+// between rounds, at every round and verdict to the last, deep into long rounds, and in arcade mode
+// right after a miss.
 //
 // In stage mode the overlay comes with going to the background, and stays on coming back. A play
 // inside the arcade screen is not paused by the background at all (see LifeCycleTest), so in arcade
 // mode the overlay comes from the stage's pause button, as it does for the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -18,6 +27,8 @@
 #include "LivePlay.h"
 #include "Session.h"
 #include "StageScript.h"
+#include "app/GameApplication.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "play/StageLayer.h"
 
@@ -70,6 +81,38 @@ std::vector<NodeLook> lookAtTree(const eng::Node& root) {
     std::vector<NodeLook> out;
     lookAtTree(root, out);
     return out;
+}
+
+// Whether each node below `root`, and `root` itself, is held (its actions and timers paused). The
+// nodes are kept, so that one freed meanwhile cannot come back as another at the same address.
+using HeldFlags = std::vector<std::pair<eng::Ref<eng::Node>, bool>>;
+
+void lookAtHeld(eng::Node& node, HeldFlags& out) {
+    out.emplace_back(&node, node.isPaused());
+    for (eng::Node* child : node.children()) lookAtHeld(*child, out);
+}
+
+HeldFlags lookAtHeld(eng::Node& root) {
+    HeldFlags out;
+    lookAtHeld(root, out);
+    return out;
+}
+
+bool hangsBelow(const eng::Node* node, const eng::Node& root) {
+    while (node && node != &root) node = node->parent();
+    return node == &root;
+}
+
+// The nodes, still in the stage, that are held otherwise now than `before` (at most a few).
+std::string heldOtherwise(const HeldFlags& before, const eng::Node& root) {
+    std::string lines;
+    int shown = 0;
+    for (const auto& [node, held] : before) {
+        if (node->isPaused() == held || !hangsBelow(node, root) || shown == 5) continue;
+        ++shown;
+        lines += "\n  " + describeNode(*node) + (held ? " was held and runs" : " ran and is held");
+    }
+    return lines;
 }
 
 std::string boxText(const eng::Rect& box) {
@@ -132,17 +175,28 @@ void PrintTo(const PauseCase& c, std::ostream* out) {
 class PauseHold : public ::testing::TestWithParam<PauseCase> {
   protected:
     // Opens the pause overlay on the stage of `host` and looks at every node below the stage for a
-    // second, then resumes.
+    // second, then resumes as the overlay's resume button does, and looks at once, before a step
+    // of play could stop or start a part by the stage's own rules, whether each node is held again
+    // exactly as it was before the pause.
     void holdsStillUnderTheOverlay(playtest::Session& session, GameScene& host) {
-        const StageLayer* layer = host.getStage();
+        StageLayer* layer = host.getStage();
         ASSERT_NE(layer, nullptr);
-        if (GetParam().arcade) {
+        const bool viaBackground = !GetParam().arcade;
+        if (viaBackground) {
+            // Going to the background, the system takes the fingers, and a step runs before the game
+            // hears of it (as the `background` command has it).
+            eng::Director::shared().input().cancelAllTouches();
+            session.steps(1);
+        }
+        const HeldFlags beforePause = lookAtHeld(*layer);
+        if (!viaBackground) {
             ASSERT_NO_FATAL_FAILURE(tapPicture(session, "stage_button01.png"));
             // A stage that has ended its play takes no touch, its pause button's neither; the
             // overlay still comes as an ad click brings it, through the host's own pause.
             if (!host.getPauseLayer()) host.pause(false);
         } else {
-            session.run("background");
+            GameApplication::shared().enterBackground();
+            session.steps(1);
             session.run("foreground");
         }
         ASSERT_NE(host.getPauseLayer(), nullptr) << "no pause overlay";
@@ -153,10 +207,14 @@ class PauseHold : public ::testing::TestWithParam<PauseCase> {
         ASSERT_NE(host.getPauseLayer(), nullptr) << "the overlay went";
         EXPECT_EQ(layer->gameStatus, state);
         const std::vector<NodeLook> later = lookAtTree(*layer);
-        EXPECT_TRUE(paused == later) << "moved under the pause overlay:" << changes(paused, later);
+        EXPECT_TRUE(paused == later) << "moved under the pause overlay at " << session.time()
+                                     << " s:" << changes(paused, later);
 
-        ASSERT_NO_FATAL_FAILURE(tapPicture(session, "bt_resume.png"));
+        host.resume();
         EXPECT_EQ(host.getPauseLayer(), nullptr) << "resume leaves the overlay up";
+        const std::string otherwise = heldOtherwise(beforePause, *layer);
+        EXPECT_TRUE(otherwise.empty())
+            << "held otherwise after resume at " << session.time() << " s:" << otherwise;
     }
 
     // Taking over in the middle of a round, the expert loses some plays it would win from the
@@ -248,18 +306,166 @@ TEST_P(PauseHold, StandsStillBetweenRoundsAndPlaysOnAfterResume) {
     EXPECT_TRUE(verdictWent) << "the verdict stayed on screen to the end of the play";
 }
 
-std::vector<PauseCase> allStagesBothModes() {
+// The moments of a play at which the next test pauses: each step in which the stage counts another
+// round or shows another verdict, and, in a round that goes on without either, 2, 4, 8, 16 s and
+// so on into it. The gaps double because a stage may start a round afresh after a pause (stages
+// 48 and 50): each try then gets longer, until one is played out.
+class RoundMoments {
+  public:
+    explicit RoundMoments(GameScene* host) : host_(host) {}
+
+    bool operator()(const playtest::Screen& seen) {
+        const StageLayer* layer = host_->getStage();
+        if (!layer) return false;
+        const bool newRound = layer->roundCount > rounds_;
+        const bool newVerdict = layer->roundResultNode && layer->roundResultNode != verdict_;
+        rounds_ = std::max(rounds_, layer->roundCount);
+        verdict_ = layer->roundResultNode;
+        if (newRound || newVerdict) {
+            sinceChange_ = seen.time;
+            gap_ = kFirstGap;
+            return true;
+        }
+        const bool live = seen.stageState >= GAME_STATUS_COUNT_IN && seen.stageState <= GAME_STATUS_PLAYING;
+        if (!live || seen.time - sinceChange_ < gap_) return false;
+        gap_ *= 2;
+        return true;
+    }
+
+  private:
+    static constexpr double kFirstGap = 2;  // s
+
+    GameScene* host_;
+    int rounds_ = 0;
+    eng::Ref<eng::Node> verdict_;
+    double sinceChange_ = 0;
+    double gap_ = kFirstGap;
+};
+
+// Paused at every round and verdict of an expert's play, to the last, and deep into long rounds.
+// The fingers stay down as the overlay comes, as they would under a player's other hand; after
+// resume they are taken (as the system takes them) and a fresh expert plays on from what it sees,
+// since a player that planned on the screen before the pause may wait for what it already missed.
+TEST_P(PauseHold, StandsStillAtEveryRoundToTheLast) {
+    const auto [stage, arcade] = GetParam();
+    const auto session = openStage(stage, arcade);
+    GameScene* host = playHostOnScreen();
+    ASSERT_NE(host, nullptr);
+    RoundMoments moments(host);
+    int pauses = 0;
+    for (;;) {
+        const nlohmann::json reached = session->playWith(
+            playtest::makePlayer("expert", stage, std::uint64_t(pauses + 1)),
+            [&moments](const playtest::Screen& seen) { return moments(seen); }, false);
+        if (reached.value("outcome", "") != "reached") {
+            expectPlayEnds(reached);
+            break;
+        }
+        ++pauses;
+        ASSERT_NO_FATAL_FAILURE(holdsStillUnderTheOverlay(*session, *host)) << "pause " << pauses;
+        eng::Director::shared().input().cancelAllTouches();
+        session->steps(1);
+    }
+    EXPECT_GE(pauses, 2) << "the play was paused only " << pauses << " times";
+}
+
+// Makes mistakes in a live round: does nothing for a while, as a player who missed the moment,
+// then taps the three buttons and the field at random, as one who guesses.
+class Blunderer : public playtest::Player {
+  public:
+    explicit Blunderer(double start) : Player(kExact, 1), start_(start) {}
+
+  protected:
+    void playRounds(const playtest::Screen&, double now) override {
+        if (now - start_ < kIdleSeconds || hands().fingerFreeAt(0) > now) return;
+        static const std::array<eng::Vec2, 6> kTaps = {{{laneX(0), kButtonRowY},
+                                                        {laneX(1), kButtonRowY},
+                                                        {laneX(2), kButtonRowY},
+                                                        {160, 260},
+                                                        {80, 330},
+                                                        {240, 180}}};
+        hands().tap(0, kTaps[std::size_t(uniform(0, double(kTaps.size()))) % kTaps.size()], now);
+    }
+
+  private:
+    static constexpr double kIdleSeconds = 4;
+    double start_;
+};
+
+// The player's hands leave the screen, as a person's do: each finger goes up, none is cancelled.
+void liftEveryFinger(playtest::Session& session) {
+    constexpr int kFingers = 10;  // more than any player uses
+    eng::InputQueue& input = eng::Director::shared().input();
+    for (int finger = 0; finger < kFingers; ++finger)
+        if (input.isFingerDown(finger)) input.touchUp(finger);
+    session.steps(1);
+}
+
+bool missShows(const playtest::Screen& seen) {
+    return seen.find("00_bad.png") != nullptr || seen.find("00_cross.png") != nullptr;
+}
+
+// Paused in arcade mode right after a miss (a bad verdict, the stage's own penalty under way): the
+// expert plays into a live round and lets go of everything, then the blunderer plays until a bad
+// verdict shows. No player takes over a play that the blunderer has left in disorder, so the play
+// is not played on. Stage 48 misses as the expert's hands leave the buttons during the feints: the
+// rattan freezes where it is, and must stay frozen after resume.
+class PauseHoldAfterMiss : public PauseHold {
+  protected:
+    static constexpr double kMissPatience = 20;  // s of blundering
+
+    // The expert plays until its first round has been counted and one is live, or, in a stage
+    // that counts no round before the last is over, until the first is live.
+    static std::unique_ptr<playtest::Session> openInRound(int stage) {
+        for (const int counted : {1, 0}) {
+            auto session = openStage(stage, true);
+            GameScene* host = playHostOnScreen();
+            if (!host) return nullptr;
+            const nlohmann::json reached = session->playWith(
+                playtest::makePlayer("expert", stage, 1),
+                [host, counted](const playtest::Screen& seen) {
+                    return seen.stageState == GAME_STATUS_PLAYING && host->getStage()->roundCount >= counted;
+                },
+                false);
+            if (reached.value("outcome", "") == "reached") return session;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(PauseHoldAfterMiss, StandsStillRightAfterAMiss) {
+    const int stage = GetParam().stage;
+    const auto session = openInRound(stage);
+    ASSERT_NE(session, nullptr) << "the expert never played a round";
+    GameScene* host = playHostOnScreen();
+    ASSERT_NE(host, nullptr);
+    liftEveryFinger(*session);
+    const double start = session->time();
+    const nlohmann::json missed = session->playWith(
+        std::make_unique<Blunderer>(start),
+        [&session, start](const playtest::Screen& seen) {
+            return missShows(seen) || session->time() - start > kMissPatience;
+        },
+        false);
+    if (missed.value("outcome", "") != "reached" || !missShows(playtest::captureScreen()))
+        GTEST_SKIP() << "no miss came about: " << missed.dump();
+
+    ASSERT_NO_FATAL_FAILURE(holdsStillUnderTheOverlay(*session, *host));
+}
+
+std::vector<PauseCase> allStages(std::initializer_list<bool> modes) {
     std::vector<PauseCase> cases;
     for (int stage = 1; stage <= 50; ++stage)
-        for (bool arcade : {false, true}) cases.push_back({stage, arcade});
+        for (bool arcade : modes) cases.push_back({stage, arcade});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllStages, PauseHold, ::testing::ValuesIn(allStagesBothModes()),
-                         [](const ::testing::TestParamInfo<PauseCase>& row) {
-                             const std::string number = std::to_string(row.param.stage);
-                             return "Stage" + std::string(number.size() < 2 ? "0" : "") + number +
-                                    (row.param.arcade ? "Arcade" : "");
-                         });
+std::string caseName(const ::testing::TestParamInfo<PauseCase>& row) {
+    const std::string number = std::to_string(row.param.stage);
+    return "Stage" + std::string(number.size() < 2 ? "0" : "") + number + (row.param.arcade ? "Arcade" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStages, PauseHold, ::testing::ValuesIn(allStages({false, true})), caseName);
+INSTANTIATE_TEST_SUITE_P(AllStages, PauseHoldAfterMiss, ::testing::ValuesIn(allStages({true})), caseName);
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "LivePlay.h"
 #include "StageScript.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -122,5 +124,31 @@ TEST_P(Stage48Rules, ScriptEarnsWhatTheRulesSay) {
     playCase(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Stage48, Stage48Rules, ::testing::ValuesIn(kCases), caseName);
+
+// A lift in the feints in arcade mode freezes the rattan where it is, with a bad verdict; a pause
+// and resume in the second before the play ends leave it frozen: it neither slides on nor rises
+// with its grunt.
+TEST(Stage48Pause, AFrozenRattanStaysFrozenAfterResume) {
+    const auto session = openStage(48, true);
+    const nlohmann::json reached = session->playWith(
+        std::make_unique<Script>(playRounds({{Move::Dodge}, {Move::Early}})),
+        [](const Screen& seen) { return seen.find("00_cross.png") != nullptr; }, false);
+    ASSERT_EQ(reached.value("outcome", ""), "reached") << reached.dump();
+    const Screen frozen = playtest::captureScreen();
+    const SeenNode* rattan = frozen.find("stage48_ruler01.png");
+    ASSERT_NE(rattan, nullptr);
+    const eng::Vec2 at = rattan->center();
+
+    ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "stage_button01.png"));
+    session->run("wait 0.3");
+    session->run("events");
+    ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "bt_resume.png"));
+    session->run("wait 0.5");  // the play ends a second after the miss
+    const SeenNode* later = playtest::captureScreen().find("stage48_ruler01.png");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->center(), at) << "the frozen rattan moved on after resume";
+    EXPECT_EQ(session->run("events").dump().find("019-Grunt1.mp3"), std::string::npos)
+        << "the frozen rattan rose after resume";
+}
 
 }  // namespace

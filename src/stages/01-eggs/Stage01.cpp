@@ -427,14 +427,12 @@ void Stage01::displayPassGame() {
 // --- pause and the rest of the contract
 
 void Stage01::pause() {
-    for (Lane& lane : lanes_) lane.egg->pauseSchedulerAndActions();
-    for (const auto& effect : effects_) effect->pauseSchedulerAndActions();
     StageLayer::pause();
+    for (Lane& lane : lanes_) holdForPause(lane.egg);
+    for (const auto& effect : effects_) holdForPause(effect);
 }
 
 void Stage01::resume() {
-    for (Lane& lane : lanes_) lane.egg->resumeSchedulerAndActions();
-    for (const auto& effect : effects_) effect->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -282,17 +282,12 @@ void Stage02::goPassLater(float) {
 void Stage02::pause() {
     StageLayer::pause();
     for (eng::Node* node : {static_cast<eng::Node*>(leftCurtain_), static_cast<eng::Node*>(rightCurtain_)})
-        node->pauseSchedulerAndActions();
-    for (const auto& dancer : dancers_)
-        if (dancer) dancer->pauseSchedulerAndActions();
+        holdForPause(node);
+    for (const auto& dancer : dancers_) holdForPause(dancer);
 }
 
 void Stage02::resume() {
     StageLayer::resume();
-    for (eng::Node* node : {static_cast<eng::Node*>(leftCurtain_), static_cast<eng::Node*>(rightCurtain_)})
-        node->resumeSchedulerAndActions();
-    for (const auto& dancer : dancers_)
-        if (dancer) dancer->resumeSchedulerAndActions();
 }
 
 void Stage02::startTutorial() {

@@ -282,18 +282,14 @@ void Stage03::doAfterDisplayBad() {
 // --- pause and the rest of the contract
 
 void Stage03::pause() {
-    for (const auto& cone : cones_) {
-        cone->pauseSchedulerAndActions();
-        for (eng::Node* child : cone->children()) child->pauseSchedulerAndActions();
-    }
     StageLayer::pause();
+    for (const auto& cone : cones_) {
+        holdForPause(cone);
+        holdBelowForPause(cone);
+    }
 }
 
 void Stage03::resume() {
-    for (const auto& cone : cones_) {
-        cone->resumeSchedulerAndActions();
-        for (eng::Node* child : cone->children()) child->resumeSchedulerAndActions();
-    }
     StageLayer::resume();
 }
 

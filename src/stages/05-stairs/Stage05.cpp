@@ -387,11 +387,10 @@ void Stage05::displayFail() {
 // The man is the staircase's child: he is held too, so that no fall finishes under the pause menu.
 void Stage05::pause() {
     StageLayer::pause();
-    if (staircase_ && staircase_->man()) staircase_->man()->pauseSchedulerAndActions();
+    if (staircase_) holdForPause(staircase_->man());
 }
 
 void Stage05::resume() {
-    if (staircase_ && staircase_->man()) staircase_->man()->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -427,12 +427,11 @@ void Stage06::displayFail() {
 // The phone is the panel's child: it is held too.
 void Stage06::pause() {
     StageLayer::pause();
-    phone_->pauseSchedulerAndActions();
+    holdForPause(phone_);
 }
 
 void Stage06::resume() {
-    phone_->resumeSchedulerAndActions();
-    StageLayer::resume();  // touches on again: the round's handler comes back with them
+    StageLayer::resume();
 }
 
 void Stage06::delayToCheckAnswer() {}

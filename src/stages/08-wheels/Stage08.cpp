@@ -275,14 +275,12 @@ void Stage08::goPassLater(float) {
 void Stage08::pause() {
     StageLayer::pause();
     SoundManager::stopAllEffects();
-    leftWheel_->pauseSchedulerAndActions();
-    rightWheel_->pauseSchedulerAndActions();
+    holdForPause(leftWheel_);
+    holdForPause(rightWheel_);
 }
 
 void Stage08::resume() {
     StageLayer::resume();
-    leftWheel_->resumeSchedulerAndActions();
-    rightWheel_->resumeSchedulerAndActions();
 }
 
 void Stage08::startTutorial() {

@@ -371,16 +371,13 @@ void Stage09::goPassLater(float) {
 // --- pause and the rest of the contract
 
 void Stage09::pause() {
-    redHand_->pauseSchedulerAndActions();
-    blueHand_->pauseSchedulerAndActions();
-    for (const auto& picture : verdictPictures_) picture->pauseSchedulerAndActions();
     StageLayer::pause();
+    holdForPause(redHand_);
+    holdForPause(blueHand_);
+    for (const auto& picture : verdictPictures_) holdForPause(picture);
 }
 
 void Stage09::resume() {
-    redHand_->resumeSchedulerAndActions();
-    blueHand_->resumeSchedulerAndActions();
-    for (const auto& picture : verdictPictures_) picture->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

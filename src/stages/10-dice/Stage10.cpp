@@ -253,12 +253,10 @@ void Stage10::goPassLater(float) {
 void Stage10::pause() {
     StageLayer::pause();
     for (Column& column : columns_)
-        for (Dice* die : column.dice) die->pauseSchedulerAndActions();
+        for (Dice* die : column.dice) holdForPause(die);
 }
 
 void Stage10::resume() {
-    for (Column& column : columns_)
-        for (Dice* die : column.dice) die->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

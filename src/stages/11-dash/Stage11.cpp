@@ -417,18 +417,14 @@ void Stage11::displayFail() {
 // --- pause and the rest of the contract
 
 void Stage11::pause() {
-    for (eng::Sprite* hand : {leftHand_, rightHand_}) hand->pauseSchedulerAndActions();
-    for (eng::Sprite* member : members_) member->pauseSchedulerAndActions();
-    for (const auto& tick : ticks_) tick->pauseSchedulerAndActions();
-    for (eng::Sprite* picture : pressed_) picture->pauseSchedulerAndActions();  // its bump
     StageLayer::pause();
+    for (eng::Sprite* hand : {leftHand_, rightHand_}) holdForPause(hand);
+    for (eng::Sprite* member : members_) holdForPause(member);
+    for (const auto& tick : ticks_) holdForPause(tick);
+    for (eng::Sprite* picture : pressed_) holdForPause(picture);  // its bump
 }
 
 void Stage11::resume() {
-    for (eng::Sprite* hand : {leftHand_, rightHand_}) hand->resumeSchedulerAndActions();
-    for (eng::Sprite* member : members_) member->resumeSchedulerAndActions();
-    for (const auto& tick : ticks_) tick->resumeSchedulerAndActions();
-    for (eng::Sprite* picture : pressed_) picture->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -377,18 +377,14 @@ void Stage12::goPassLater(float) {
 // --- pause and the rest of the contract
 
 void Stage12::pause() {
-    bus_->pauseSchedulerAndActions();
-    for (const auto& window : windows_) window->pauseSchedulerAndActions();
-    for (const auto& figure : figures_) figure->pauseSchedulerAndActions();
-    for (const auto& effect : effects_) effect->pauseSchedulerAndActions();
     StageLayer::pause();
+    holdForPause(bus_);
+    for (const auto& window : windows_) holdForPause(window);
+    for (const auto& figure : figures_) holdForPause(figure);
+    for (const auto& effect : effects_) holdForPause(effect);
 }
 
 void Stage12::resume() {
-    bus_->resumeSchedulerAndActions();
-    for (const auto& window : windows_) window->resumeSchedulerAndActions();
-    for (const auto& figure : figures_) figure->resumeSchedulerAndActions();
-    for (const auto& effect : effects_) effect->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -413,20 +413,15 @@ int Stage14::columnOf(const Stage14Bomb* bomb) const {
 // --- pause and the rest of the contract
 
 void Stage14::pause() {
-    for (Stage14Bomb* bomb : bombs_) {
-        bomb->pauseSchedulerAndActions();
-        if (eng::Node* label = bomb->timeLabel()) label->pauseSchedulerAndActions();
-    }
-    for (const auto& target : targets_) target->pauseSchedulerAndActions();
     StageLayer::pause();
+    for (Stage14Bomb* bomb : bombs_) {
+        holdForPause(bomb);
+        holdForPause(bomb->timeLabel());
+    }
+    for (const auto& target : targets_) holdForPause(target);
 }
 
 void Stage14::resume() {
-    for (Stage14Bomb* bomb : bombs_) {
-        bomb->resumeSchedulerAndActions();
-        if (eng::Node* label = bomb->timeLabel()) label->resumeSchedulerAndActions();
-    }
-    for (const auto& target : targets_) target->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -402,12 +402,11 @@ void Stage15::displayPassGame() {
 // --- pause and the rest of the contract
 
 void Stage15::pause() {
-    for (eng::Node* node : sceneNodes_) node->pauseSchedulerAndActions();
     StageLayer::pause();
+    for (eng::Node* node : sceneNodes_) holdForPause(node);
 }
 
 void Stage15::resume() {
-    for (eng::Node* node : sceneNodes_) node->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

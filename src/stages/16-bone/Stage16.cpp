@@ -455,15 +455,13 @@ void Stage16::goPassLater(float) {
 void Stage16::pause() {
     SoundManager::stopAllEffects();
     if (detecting_) tiltActive_ = false;
-    phone_->pauseSchedulerAndActions();
-    for (eng::Node* node : pausableNodes_) node->pauseSchedulerAndActions();
     StageLayer::pause();
+    holdForPause(phone_);
+    for (eng::Node* node : pausableNodes_) holdForPause(node);
 }
 
 void Stage16::resume() {
     if (detecting_) tiltActive_ = true;
-    phone_->resumeSchedulerAndActions();
-    for (eng::Node* node : pausableNodes_) node->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -396,16 +396,13 @@ void Stage18::displayFail() {
 // --- pause and the rest of the contract
 
 void Stage18::pause() {
-    boy->pauseSchedulerAndActions();
-    for (eng::Node* child : boy->children()) child->pauseSchedulerAndActions();
-    for (eng::Node* plank : plankLayer->children()) plank->pauseSchedulerAndActions();
     StageLayer::pause();
+    holdForPause(boy);
+    for (eng::Node* child : boy->children()) holdForPause(child);
+    for (eng::Node* plank : plankLayer->children()) holdForPause(plank);
 }
 
 void Stage18::resume() {
-    boy->resumeSchedulerAndActions();
-    for (eng::Node* child : boy->children()) child->resumeSchedulerAndActions();
-    for (eng::Node* plank : plankLayer->children()) plank->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -400,15 +400,12 @@ void Stage20::displayPassGame() {
 // --- pause
 
 void Stage20::pause() {
-    for (auto& column : columns_)
-        for (const eng::Ref<Stage20Card>& card : column) card->pauseSchedulerAndActions();
-    for (const eng::Ref<eng::Node>& node : effects_) node->pauseSchedulerAndActions();
     StageLayer::pause();
+    for (auto& column : columns_)
+        for (const eng::Ref<Stage20Card>& card : column) holdForPause(card);
+    for (const eng::Ref<eng::Node>& node : effects_) holdForPause(node);
 }
 
 void Stage20::resume() {
-    for (auto& column : columns_)
-        for (const eng::Ref<Stage20Card>& card : column) card->resumeSchedulerAndActions();
-    for (const eng::Ref<eng::Node>& node : effects_) node->resumeSchedulerAndActions();
     StageLayer::resume();
 }

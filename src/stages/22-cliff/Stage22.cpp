@@ -592,11 +592,10 @@ std::vector<eng::Node*> Stage22::deepNodes() const {
 
 void Stage22::pause() {
     StageLayer::pause();
-    for (eng::Node* node : deepNodes()) node->pauseSchedulerAndActions();
+    for (eng::Node* node : deepNodes()) holdForPause(node);
 }
 
 void Stage22::resume() {
-    for (eng::Node* node : deepNodes()) node->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

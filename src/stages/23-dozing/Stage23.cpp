@@ -290,15 +290,14 @@ void Stage23::stopSnore() {
 void Stage23::pause() {
     snorePaused_ = snoreId_ != 0;
     stopSnore();
-    for (eng::Node* part : headParts()) part->pauseSchedulerAndActions();
     StageLayer::pause();
+    for (eng::Node* part : headParts()) holdForPause(part);
 }
 
 // Only a snore that the pause stopped starts again: none before the play or after the burst.
 void Stage23::resume() {
     if (snorePaused_) startSnore();
     snorePaused_ = false;
-    for (eng::Node* part : headParts()) part->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

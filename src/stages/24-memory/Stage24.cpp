@@ -416,19 +416,15 @@ void Stage24::removeTarget(eng::Node* node) {
 // --- pause: the music plays while the pause overlay is up
 
 void Stage24::pause() {
-    watchSprite_->pauseSchedulerAndActions();
-    yourTurnSprite_->pauseSchedulerAndActions();
-    for (const auto& node : transientNodes_) node->pauseSchedulerAndActions();
-    for (Person& person : persons_) person.cloud->pauseSchedulerAndActions();
     SoundManager::resumeBackgroundMusic();
     StageLayer::pause();
+    holdForPause(watchSprite_);
+    holdForPause(yourTurnSprite_);
+    for (const auto& node : transientNodes_) holdForPause(node);
+    for (Person& person : persons_) holdForPause(person.cloud);
 }
 
 void Stage24::resume() {
-    watchSprite_->resumeSchedulerAndActions();
-    yourTurnSprite_->resumeSchedulerAndActions();
-    for (const auto& node : transientNodes_) node->resumeSchedulerAndActions();
-    for (Person& person : persons_) person.cloud->resumeSchedulerAndActions();
     // Only a play still running is silent again: after its end the music stays on for the screens
     // that follow.
     if (isPlayRunning()) SoundManager::pauseBackgroundMusic();

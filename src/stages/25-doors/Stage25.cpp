@@ -472,12 +472,11 @@ void Stage25::delayToCheckInstantFail() {
 // The walker's shadow, its child, waits out the walk before it shows: the pause holds that wait.
 void Stage25::pause() {
     StageLayer::pause();
-    for (eng::Sprite* person : personQueue_) jiffy::holdBelow(person, true);
+    for (eng::Sprite* person : personQueue_) holdBelowForPause(person);
     forgetTouch();
 }
 
 void Stage25::resume() {
-    for (eng::Sprite* person : personQueue_) jiffy::holdBelow(person, false);
     StageLayer::resume();
 }
 

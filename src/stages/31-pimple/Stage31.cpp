@@ -448,8 +448,6 @@ void Stage31::goPassLater(float) {
 // hand afresh rather than through a stale id.
 void Stage31::pause() {
     StageLayer::pause();
-    pauseSchedulerAndActions();
-    for (eng::Node* child : children()) child->pauseSchedulerAndActions();
     touchIds_.clear();
     const bool playing = gameStatus == GAME_STATUS_PLAYING;
     if (leftOwner_ >= 0 || isLeftHeld_) releaseHand(true, playing);
@@ -458,6 +456,4 @@ void Stage31::pause() {
 
 void Stage31::resume() {
     StageLayer::resume();
-    resumeSchedulerAndActions();
-    for (eng::Node* child : children()) child->resumeSchedulerAndActions();
 }

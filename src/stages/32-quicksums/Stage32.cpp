@@ -364,20 +364,19 @@ void Stage32::goPassLater(float) {
 
 // --- pause: the sums and their items lie deeper than the base reaches
 
-void Stage32::forEachSumNode(void (eng::Node::*action)()) {
+void Stage32::holdSumsForPause() {
     for (Sum& sum : questions_) {
         if (!sum.node) continue;
-        (sum.node.get()->*action)();
-        for (eng::MenuItemLabel* item : sum.items) (item->*action)();
+        holdForPause(sum.node);
+        for (eng::MenuItemLabel* item : sum.items) holdForPause(item);
     }
 }
 
 void Stage32::pause() {
     StageLayer::pause();
-    forEachSumNode(&eng::Node::pauseSchedulerAndActions);
+    holdSumsForPause();
 }
 
 void Stage32::resume() {
-    forEachSumNode(&eng::Node::resumeSchedulerAndActions);
     StageLayer::resume();
 }

@@ -58,7 +58,7 @@ class Stage32 : public StageLayer {
     void nextRoundLater(float dt);
     void goPassLater(float dt);
     void showBoy(const char* frame);
-    void forEachSumNode(void (eng::Node::*action)());
+    void holdSumsForPause();
 
     enum Answer { kWrong = 0, kCorrect = 1 };
 

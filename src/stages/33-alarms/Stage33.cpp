@@ -322,14 +322,12 @@ void Stage33::goPassLater(float) {
 // below those, and would go on swinging, turning and fading under the pause overlay.
 void Stage33::pause() {
     StageLayer::pause();
-    for (AlarmClock* clock : clocks_) jiffy::holdBelow(clock, true);
-    jiffy::holdBelow(mallet_, true);
+    for (AlarmClock* clock : clocks_) holdBelowForPause(clock);
+    holdBelowForPause(mallet_);
     SoundManager::stopAllEffects();
 }
 
 void Stage33::resume() {
-    for (AlarmClock* clock : clocks_) jiffy::holdBelow(clock, false);
-    jiffy::holdBelow(mallet_, false);
     StageLayer::resume();
     playSnore();
     for (AlarmClock* clock : clocks_) clock->resumeSfx();

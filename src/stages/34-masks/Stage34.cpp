@@ -258,17 +258,12 @@ void Stage34::resetTimerModeTimer() {
 // A torn mask's picture, the mask's child, shows for 0.2 s: the pause holds it there.
 void Stage34::pause() {
     StageLayer::pause();
-    holdMasks(true);
+    for (eng::Node* child : children())
+        if (child->tag() == kMaskTag) holdBelowForPause(child);
 }
 
 void Stage34::resume() {
-    holdMasks(false);
     StageLayer::resume();
-}
-
-void Stage34::holdMasks(bool held) {
-    for (eng::Node* child : children())
-        if (child->tag() == kMaskTag) jiffy::holdBelow(child, held);
 }
 
 std::vector<int> Stage34::maskValues() const {

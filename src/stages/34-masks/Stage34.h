@@ -64,7 +64,6 @@ class Stage34 : public StageLayer {
 
     void buildRoundMasks();
     void removeTaggedMasks();
-    void holdMasks(bool held);
     void scheduleNextRound();
     void passRoundLater(float dt);
     void resetTimerLater(float dt);

@@ -341,17 +341,13 @@ void Stage36::playLastCountDownSound() {
 
 void Stage36::pause() {
     dropSwipe();
+    StageLayer::pause();
     for (eng::Node* node : {static_cast<eng::Node*>(bombSprite_), static_cast<eng::Node*>(redLamp1_),
                             static_cast<eng::Node*>(redLamp2_), static_cast<eng::Node*>(redLamp3_),
                             static_cast<eng::Node*>(greenLamp_), static_cast<eng::Node*>(handSprite_)})
-        node->pauseSchedulerAndActions();
-    StageLayer::pause();
+        holdForPause(node);
 }
 
 void Stage36::resume() {
     StageLayer::resume();
-    for (eng::Node* node : {static_cast<eng::Node*>(bombSprite_), static_cast<eng::Node*>(redLamp1_),
-                            static_cast<eng::Node*>(redLamp2_), static_cast<eng::Node*>(redLamp3_),
-                            static_cast<eng::Node*>(greenLamp_), static_cast<eng::Node*>(handSprite_)})
-        node->resumeSchedulerAndActions();
 }

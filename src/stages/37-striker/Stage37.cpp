@@ -392,13 +392,11 @@ void Stage37::goPassLater(float) {
 // mallet on the man: the pause holds them with the stage.
 void Stage37::pause() {
     StageLayer::pause();
-    jiffy::holdBelow(baseSprite_, true);
-    jiffy::holdBelow(handSprite_->parent(), true);
+    holdBelowForPause(baseSprite_);
+    holdBelowForPause(handSprite_->parent());
 }
 
 void Stage37::resume() {
-    jiffy::holdBelow(baseSprite_, false);
-    jiffy::holdBelow(handSprite_->parent(), false);
     StageLayer::resume();
 }
 

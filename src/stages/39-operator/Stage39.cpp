@@ -314,11 +314,10 @@ void Stage39::goFailLater(float) {
 // The operator's change runs on a label inside the quiz, which the base's pause does not reach.
 void Stage39::pause() {
     StageLayer::pause();
-    quiz_->operatorNode()->pauseSchedulerAndActions();
+    holdForPause(quiz_->operatorNode());
 }
 
 void Stage39::resume() {
-    quiz_->operatorNode()->resumeSchedulerAndActions();
     StageLayer::resume();
 }
 

@@ -296,10 +296,9 @@ void Stage40::goPassLater(float) {
 // The faces pop up inside the menu, which the base's pause does not reach.
 void Stage40::pause() {
     StageLayer::pause();
-    for (eng::Node* face : faceMenu_->children()) face->pauseSchedulerAndActions();
+    for (eng::Node* face : faceMenu_->children()) holdForPause(face);
 }
 
 void Stage40::resume() {
-    for (eng::Node* face : faceMenu_->children()) face->resumeSchedulerAndActions();
     StageLayer::resume();
 }

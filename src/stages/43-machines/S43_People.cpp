@@ -246,16 +246,6 @@ void S43_People::refreshModel() {
     setStatus(nullptr, kS43_None);
 }
 
-void S43_People::pauseColumn() {
-    forSubtree(this, [](eng::Node* node) { node->pauseSchedulerAndActions(); });
-}
-
-// A running machine keeps the drain held.
-void S43_People::resumeColumn() {
-    forSubtree(this, [](eng::Node* node) { node->resumeSchedulerAndActions(); });
-    if (customerStatus_ == kS43_Running) pauseSchedulerAndActions();
-}
-
 // --- the arrow
 
 S43_BntStatus* S43_BntStatus::create() {

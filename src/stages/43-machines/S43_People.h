@@ -44,10 +44,6 @@ class S43_People : public eng::Node {
     // The patience drain, every 0.1 s while scheduled and not paused.
     void update(float dt) override;
 
-    // The whole column, its pictures and their animations, held or let go (the stage's pause).
-    void pauseColumn();
-    void resumeColumn();
-
   private:
     const char* picture(int tableIndex) const;
     float pictureHeight(int tableIndex) const;

@@ -237,13 +237,12 @@ void Stage43::goPassLater(float) {
 
 void Stage43::pause() {
     StageLayer::pause();
-    for (S43_People* customer : customers_) customer->pauseColumn();
+    for (S43_People* customer : customers_) {
+        holdForPause(customer);
+        holdBelowForPause(customer);
+    }
 }
 
 void Stage43::resume() {
-    for (S43_People* customer : customers_) customer->resumeColumn();
     StageLayer::resume();
-    // The base let every column go; a running machine keeps its drain held.
-    for (S43_People* customer : customers_)
-        if (customer->getStatus() == kS43_Running) customer->pauseSchedulerAndActions();
 }

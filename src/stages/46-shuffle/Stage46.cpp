@@ -325,11 +325,10 @@ void Stage46::goPassLater(float) {
 
 void Stage46::pause() {
     StageLayer::pause();
-    for (Stage46Card* card : byId_) card->pauseTurn();
+    for (Stage46Card* card : byId_) holdBelowForPause(card);
 }
 
 void Stage46::resume() {
-    for (Stage46Card* card : byId_) card->resumeTurn();
     StageLayer::resume();
 }
 

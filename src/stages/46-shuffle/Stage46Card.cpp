@@ -38,13 +38,3 @@ void Stage46Card::stopTurn() {
     face_->stopAllActions();
     back_->stopAllActions();
 }
-
-void Stage46Card::pauseTurn() {
-    face_->pauseSchedulerAndActions();
-    back_->pauseSchedulerAndActions();
-}
-
-void Stage46Card::resumeTurn() {
-    face_->resumeSchedulerAndActions();
-    back_->resumeSchedulerAndActions();
-}

@@ -16,10 +16,8 @@ class Stage46Card : public eng::Node {
     void turnCardFast(bool faceUp);
     // The turn to the other side, with its sound.
     void turnCardAction();
-    // Stops a turn under way, and holds or resumes it with the stage.
+    // Stops a turn under way.
     void stopTurn();
-    void pauseTurn();
-    void resumeTurn();
 
     int cardId() const { return cardId_; }
     float height() const { return faceBox_.size.height; }

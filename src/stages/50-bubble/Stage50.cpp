@@ -251,11 +251,12 @@ void Stage50::displayFail() {
     displayPassRound();
 }
 
-// --- pause: the round starts again, its tacks placed anew and turning more slowly
+// --- pause: the round starts again, its tacks placed anew and turning more slowly once resumed
 
 void Stage50::pause() {
     StageLayer::pause();
     if (gameStatus == GAME_STATUS_PLAYING) resetThisRound();
+    holdBelowForPause(bubbleBoy_);  // the tacks' ring turns one level down
 }
 
 void Stage50::resetThisRound() {
