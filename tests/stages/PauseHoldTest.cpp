@@ -407,9 +407,9 @@ bool missShows(const playtest::Screen& seen) {
 
 // Paused in arcade mode right after a miss (a bad verdict, the stage's own penalty under way): the
 // expert plays into a live round and lets go of everything, then the blunderer plays until a bad
-// verdict shows. No player takes over a play that the blunderer has left in disorder, so the play
-// is not played on. Stage 48 misses as the expert's hands leave the buttons during the feints: the
-// rattan freezes where it is, and must stay frozen after resume.
+// verdict shows. After resume a fresh expert takes the play over and plays it to its end. Stages
+// in which random taps bring about no bad verdict are skipped; stage 48's miss (the hands leave
+// the buttons during the feints and the rattan freezes) has a test of its own.
 class PauseHoldAfterMiss : public PauseHold {
   protected:
     static constexpr double kMissPatience = 20;  // s of blundering
@@ -451,6 +451,9 @@ TEST_P(PauseHoldAfterMiss, StandsStillRightAfterAMiss) {
         GTEST_SKIP() << "no miss came about: " << missed.dump();
 
     ASSERT_NO_FATAL_FAILURE(holdsStillUnderTheOverlay(*session, *host));
+    eng::Director::shared().input().cancelAllTouches();
+    session->steps(1);
+    expectPlayEnds(session->playWith(playtest::makePlayer("expert", stage, 1)));
 }
 
 std::vector<PauseCase> allStages(std::initializer_list<bool> modes) {

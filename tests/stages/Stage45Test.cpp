@@ -97,4 +97,16 @@ TEST(Stage45Arcade, APastPriceCostsItsKeysTheJudgeAndHalfASecond) {
     EXPECT_EQ(past.value("stars", 0), 6);
 }
 
+// Arcade: an expert that takes the play over while a sum past the price waits for its judge rings
+// up nothing until the keypad opens again at 0, and then the price, to the end of the play.
+TEST(Stage45Arcade, AnExpertTakingOverPastThePriceWaitsForTheKeypad) {
+    const auto session = openStage(45, true);
+    const nlohmann::json judged = session->playWith(
+        std::make_unique<Script>(ringUp({.overshootFirst = true})),
+        [](const Screen& seen) { return seen.find("00_bad.png") != nullptr; }, false);
+    ASSERT_EQ(judged.value("outcome", ""), "reached") << judged.dump();
+    const nlohmann::json played = session->playWith(playtest::makePlayer("expert", 45, 1));
+    EXPECT_EQ(played.value("outcome", ""), "result") << played.dump();
+}
+
 }  // namespace

@@ -45,7 +45,9 @@ class Stage45Player : public Player {
             else if (node.color.g == 255)
                 entered = std::stoi(node.text);  // the till's green entry
         }
-        if (price <= 0) return;
+        // A sum at or past the price waits for its judge (and, past it, for the keypad to open
+        // again at 0).
+        if (price <= 0 || entered >= price) return;
         answered_ = true;
         std::vector<int> keys;
         int left = price - entered;  // a play taken over mid-price rings up what is still due
