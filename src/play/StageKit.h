@@ -79,8 +79,9 @@ float floorClockMilliseconds(double milliseconds);
 // How far below a cut of the score format a total of the mode may lie and still reach it, in the
 // total's own unit. The rounds' times are floats and their sum is a float: the score display
 // writes a time rounded to four decimals of a second, so a seconds total is read as it does:
-// eleven rounds of 1.25 s sum to 13.7499962 and showed 13.75, which they keep. A milliseconds total gets the
-// thousandth of a millisecond above. Points, and totals without a display, come from no clock: none.
+// eleven rounds of 1.25 s sum to 13.7499962 and showed 13.75, which they keep. A milliseconds
+// total gets the thousandth of a millisecond above. Points, and totals without a display, come
+// from no clock: none.
 double scoreClockAllowance(SCORE_MODE mode);
 
 // --- sounds
