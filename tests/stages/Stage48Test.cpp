@@ -144,7 +144,8 @@ TEST(Stage48Pause, AFrozenRattanStaysFrozenAfterResume) {
     session->run("events");
     ASSERT_NO_FATAL_FAILURE(tapPicture(*session, "bt_resume.png"));
     session->run("wait 0.5");  // the play ends a second after the miss
-    const SeenNode* later = playtest::captureScreen().find("stage48_ruler01.png");
+    const Screen resumed = playtest::captureScreen();
+    const SeenNode* later = resumed.find("stage48_ruler01.png");
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(later->center(), at) << "the frozen rattan moved on after resume";
     EXPECT_EQ(session->run("events").dump().find("019-Grunt1.mp3"), std::string::npos)
