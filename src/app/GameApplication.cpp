@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/D.h"
+#include "core/DataAlertObj.h"
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
+#include "core/Utility.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -19,6 +21,7 @@
 #include "play/PauseLayer.h"
 #include "play/StageLayer.h"
 #include "social/FBManager.h"
+#include "social/QihooAddFriendLayer.h"
 
 namespace {
 constexpr const char* kClickSound = "gen_click.mp3";
@@ -64,8 +67,17 @@ bool GameApplication::launch() {
 
 void GameApplication::end() {
     launched_ = false;
-    // What this run only held in memory goes with it.
+    // What this run only held in memory goes with it; the save keeps the rest. The engine has
+    // already ended the run's scene, timers and requests, so no overlay, page or download of it
+    // reports back.
     jiffy::forgetFullAdShownThisRun();
+    ProjUtil::setIsQihooLogin(false);
+    // With the effects' throttle, whose timer went with the engine's: the next launch makes a new one.
+    SoundManager::deleteSoundManager();
+    Utility::forgetThisRun();
+    DataAlertObj::forgetWaitingListeners();
+    FBManager::forgetThisRun();
+    qihoo::forgetThisRun();
 }
 
 namespace {

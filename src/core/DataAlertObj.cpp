@@ -38,3 +38,9 @@ void DataAlertObj::callbackListener(eng::Object* answer) {
 std::size_t DataAlertObj::waitingCount() {
     return waiting().size();
 }
+
+void DataAlertObj::forgetWaitingListeners() {
+    for (const eng::Ref<DataAlertObj>& listener : waiting())
+        eng::NotificationCenter::shared().removeObserver(listener.get(), kAlertTag);
+    waiting().clear();
+}

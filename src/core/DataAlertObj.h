@@ -14,4 +14,6 @@ class DataAlertObj : public eng::Object {
     void callbackListener(eng::Object* answer);
     // Listeners still waiting for an answer.
     static std::size_t waitingCount();
+    // The run is over: its alerts are gone, and so are their listeners.
+    static void forgetWaitingListeners();
 };

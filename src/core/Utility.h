@@ -51,6 +51,9 @@ class Utility : public eng::Object {
     // The raw text of the key in the current table (an empty string when absent); null when no
     // table is loaded. Loads nothing and keeps "\n" as it is.
     static eng::String* getValueForDic(std::string_view key);
+    // The run is over: the next run loads the language of its own save at its first text, and
+    // reports each missing text once again.
+    static void forgetThisRun();
 
     // --- label nodes: a bitmap-font label or a system-font label
     // A bitmap-font label when fntFile is given and the language is English or the key has no

@@ -113,6 +113,12 @@ void Utility::setCurrentLanguage(int code) {
     DataManager::setIntegerForKey(SAVE_KEY_LANGUAGE, code);
 }
 
+void Utility::forgetThisRun() {
+    currentLanguage = kNoLanguage;
+    currentTable.reset();
+    reportedKeys.clear();
+}
+
 void Utility::setToNextLanguage() {
     const Language* language = findLanguage(currentLanguage);
     setCurrentLanguage(language ? language->next : kLanguages.front().code);

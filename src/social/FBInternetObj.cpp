@@ -1,5 +1,7 @@
 #include "social/FBInternetObj.h"
 
+#include <vector>
+
 #include "core/DataManager.h"
 #include "core/HttpManager.h"
 #include "engine/base/Boxed.h"
@@ -19,6 +21,14 @@ void photoFailed() {
     FBManager::post("814", "FB_GET_PHOTO_FAIL");
 }
 
+// The notification centre does not keep its observers alive; this list keeps the login observers
+// until their "814". Never destroyed: it is emptied when the run ends, not after the engine's
+// singletons are gone.
+std::vector<eng::Ref<FBInternetObj>>& waitingLogins() {
+    static auto* held = new std::vector<eng::Ref<FBInternetObj>>;
+    return *held;
+}
+
 }  // namespace
 
 void FBInternetObj::download(const std::string& userId) {
@@ -36,9 +46,16 @@ void FBInternetObj::download(const std::string& userId) {
 }
 
 void FBInternetObj::observeLogin() {
-    auto* observer = new FBInternetObj();  // releases itself at the next "814"
+    auto* observer = eng::makeAutoreleased<FBInternetObj>();
+    waitingLogins().emplace_back(observer);
     eng::NotificationCenter::shared().addObserver(
         observer, "814", [observer](eng::Object* result) { observer->callbackListener(result); });
+}
+
+void FBInternetObj::forgetWaitingLogins() {
+    for (const eng::Ref<FBInternetObj>& observer : waitingLogins())
+        eng::NotificationCenter::shared().removeObserver(observer.get(), "814");
+    waitingLogins().clear();
 }
 
 void FBInternetObj::onHttpRequestCompleted(eng::Object*, const eng::HttpResponse* response) {
@@ -74,5 +91,7 @@ void FBInternetObj::callbackListener(eng::Object* result) {
     else
         FBManager::logout();
     FBManager::post("811", saved ? "FB_LOGIN_FLOW_SUCCESS" : "FB_LOGIN_FLOW_FAIL");
-    release();  // the notification centre holds this object until the handler returns
+    // The notification centre holds this object until the handler returns.
+    std::erase_if(waitingLogins(),
+                  [this](const eng::Ref<FBInternetObj>& held) { return held.get() == this; });
 }

@@ -9,8 +9,8 @@ struct HttpResponse;
 }
 
 // One profile-picture download (with the id it fetches; the HTTP client holds it until its answer),
-// or the observer that ends a login once the player's own picture is in (without an id; it
-// releases itself at the next "814").
+// or the observer that ends a login once the player's own picture is in (without an id; held until
+// the next "814").
 class FBInternetObj : public eng::Object {
   public:
     FBInternetObj() = default;
@@ -21,6 +21,8 @@ class FBInternetObj : public eng::Object {
     static void download(const std::string& userId);
     // Registers a login observer for the next "814".
     static void observeLogin();
+    // The run is over: login observers still waiting stop observing and go.
+    static void forgetWaitingLogins();
 
     void setTempIdStr(const std::string& id) { tempIdStr_ = id; }
     const std::string& tempIdStr() const { return tempIdStr_; }

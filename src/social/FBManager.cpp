@@ -193,6 +193,11 @@ void FBManager::post(const char* name, const char* text) {
     eng::NotificationCenter::shared().post(name, eng::String::create(text));
 }
 
+void FBManager::forgetThisRun() {
+    state() = BridgeState{};
+    FBInternetObj::forgetWaitingLogins();
+}
+
 // --- start-up
 
 void FBManager::initFB() {

@@ -91,4 +91,8 @@ class FBManager {
     static std::string feedFields(int n);
     // Posts `text` as the notification `name`.
     static void post(const char* name, const char* text);
+
+    // The run is over: every flag and flow of this bridge starts again as in a new process (the
+    // connecting overlay went with the run's scene; logins waiting for their photo wait no more).
+    static void forgetThisRun();
 };

@@ -153,6 +153,10 @@ void doTestJsonData() {
     getFriendData();
 }
 
+void forgetThisRun() {
+    shared().contactJsonText.clear();
+}
+
 }  // namespace qihoo
 
 // --- the avatar answer

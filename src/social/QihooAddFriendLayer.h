@@ -111,5 +111,8 @@ void doRequestFriendAvatar(const std::string& nick, const std::string& address);
 std::string avatarPath(const std::string& nick);
 // Fills the contact text with 17 made-up contacts and parses it.
 void doTestJsonData();
+// The run is over: a contact list that came with no page open is not shown by a later run's page,
+// which asks the host afresh.
+void forgetThisRun();
 
 }  // namespace qihoo
