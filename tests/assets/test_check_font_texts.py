@@ -218,6 +218,7 @@ FOLLOWED = {
         void Levels::show(int level) {
             Utility::setLabelNodeString(musicButton_->children().back(), levelCaption(kMusicKey, level));
         }
+        void Levels::title() { auto* caption = eng::LabelTTF::create("关卡", "Arial", 20); addChild(caption); }
     """,
 }
 SIGNS = "WELASYHRDTGOFSux+'. /{}<>"
@@ -273,10 +274,13 @@ class CheckFontTexts(unittest.TestCase):
             ("a parameter, from its callers", {"sign_chars": SIGNS.replace("u", "")}, "for 'u' (U+0075), which src/play/Quiz.cpp:5"),
             ("a parameter, from a caller's table", {"sign_chars": SIGNS.replace("+", "")}, "for '+' (U+002B), which src/play/Quiz.cpp:5"),
             ("a helper's font, kept in a list", {"digit_chars": "0123456789"}, "font 'digits' has no glyph for '.' (U+002E), which src/play/Ribbon.cpp:8"),
+            ("a helper's font, kept in a list through a typed loop",
+             {"digit_chars": "0123456789", "changed": {"play/Ribbon.cpp": ("auto& digit", "eng::LabelBMFont*& digit")}},
+             "font 'digits' has no glyph for '.' (U+002E), which src/play/Ribbon.cpp:8"),
             ("a font from a table of files", {"sign_chars": SIGNS.replace("'", "")}, "for \"'\" (U+0027), which src/play/Clock.cpp:7"),
             ("a text set on a label a helper made",
-             {"changed": {"stages/Sums.cpp": ("blank->setString(tapped->string())", 'blank->setString("回合")')}},
-             "font 'signs' has no glyph for '回' (U+56DE), which src/stages/Sums.cpp:8"),
+             {"changed": {"stages/Sums.cpp": ("pieces_[0] = blank;", 'blank->setString("回合");')}},
+             "font 'signs' has no glyph for '回' (U+56DE), which src/stages/Sums.cpp:4"),
             ("a text set on a label tied to no font",
              {"changed": {"stages/Sums.cpp": ("blank->setString(tapped->string())",
                                               'piece(blankIndex_)->setString(fmt::format("{}", n))')}},
@@ -305,6 +309,10 @@ class CheckFontTexts(unittest.TestCase):
             ("a format's field holding a struct's pointer",
              {"changed": {"play/Board.cpp": ("tally.hits - tally.misses", "tally.label")}},
              "font 'signs' is handed a text at src/play/Board.cpp:11 that the check cannot follow"),
+            ("a label tied to no font, named as a system-font label of another function",
+             {"changed": {"menus/Levels.cpp": ("void Levels::show(", "void Levels::rename() { auto* caption = "
+                                               "titleLabel(); caption->setString(\"回\"); } void Levels::show(")}},
+             "the label given a text at src/menus/Levels.cpp:7 is tied to no font"),
             ("a system-font label tied to no font", {"fonts_table": FONTS[:FONTS.index("[[system_label]]")]},
              "the label given a text at src/menus/Levels.cpp:8 is tied to no font"),
         ]

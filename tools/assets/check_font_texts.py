@@ -8,7 +8,8 @@ or named, call by call, in that font's `shows`, or it fails. The characters come
   every later `setString` or `setLabelNodeString` on a label so made; the font is its file name, a
   constant naming it, an entry of a table of file names at a place the code names, or a helper's
   parameter (then each call of the helper is read with its own font and arguments); the label is
-  kept in a name, handed on by a helper that returns it, or copied. The text is a literal,
+  kept in a name (the function's own when the function declares it, else the file's: a member),
+  handed on by a helper that returns it, or copied. The text is a literal,
   `fmt::format` (its fixed parts and what each field writes: digits, and a point for a field with
   decimals, when the check sees the field's argument is a number, else the argument's characters as
   a text), `std::to_string` (digits), a sum or a choice (`a ? b : c`) of those, or followed back to
@@ -683,6 +684,16 @@ class Code:
                 uses += [(font, bound, who) for font in sorted(self.font_names(caller, args[index])) or [None]]
         return uses
 
+    def label_home(self, path, at, name):
+        """Where a label kept in the name that stands at `at` goes by that name: the function around
+        it when the function declares the name (a label of its own), else the whole file (a member, of
+        the class or of a struct: bar.value)."""
+        code = self.files[path]
+        function = self.enclosing(path, at)
+        own = (function and not re.search(r"(?:\.|->)\s*$", code[max(0, at - 3):at])
+               and declaration(re.escape(name)).search(code, function.params_start, function.body_end))
+        return (function.body_start if own else None, name)
+
     def is_call(self, path, open_at):
         """Whether the '(' at open_at opens a call (not a declaration or definition) that the check
         reads where it stands: not in the body of a helper read at its calls."""
@@ -721,10 +732,11 @@ class Asked:
 def keep_label(code, labels, path, at, font, depth=0):
     """Ties the variable that keeps the label made at `at` to its font; a helper that returns the
     label it makes hands it on to the variable at each of its calls."""
-    before = code.files[path][max(0, at - 80):at]
+    start = max(0, at - 80)
+    before = code.files[path][start:at]
     variable = re.search(r"(\w+)\s*(?:\[[^\]]*\])?\s*=\s*$", before)
     if variable:
-        labels[path].setdefault(variable.group(1), set()).add(font)
+        labels[path].setdefault(code.label_home(path, start + variable.start(1), variable.group(1)), set()).add(font)
     function = code.enclosing(path, at)
     if not function or depth > DEPTH:
         return
@@ -769,21 +781,31 @@ def ask_of_new_label(code, asked, labels, path, call):
             keep_label(code, labels, path, call.start(), font)
 
 
-def tie_copies(source, own):
-    """Ties every name a kept label is copied to (or from) to the label's fonts: a cast, a reference,
-    a loop's element, a list's entry."""
-    pairs = re.findall(r"\b(\w+)\s*=\s*(?:(?:static|dynamic)_cast<[^>]*>\(\s*)?(\w+)\s*\)?\s*[;)]", source)
-    pairs += re.findall(r"\bauto\s*&\s*(\w+)\s*=\s*(\w+)\s*;", source)
-    pairs += re.findall(r"\bfor\s*\([^;:()]*?\b(\w+)\s*:\s*(\w+)\s*\)", source)
-    pairs += re.findall(r"\b(\w+)\s*\[[^\]]*\]\s*=\s*(\w+)\s*;", source)
+# Where a label is copied from one name to another: a cast, a reference, a loop's element, a list's
+# entry (either way).
+COPIES = [re.compile(r"\b(\w+)\s*=\s*(?:(?:static|dynamic)_cast<[^>]*>\(\s*)?(\w+)\s*(?:\[[^\]]*\])?\s*\)?\s*[;)]"),
+          re.compile(r"\bauto\s*&\s*(\w+)\s*=\s*(\w+)\s*;"),
+          re.compile(r"\bfor\s*\((?:[^;:()]|::)*?\b(\w+)\s*:\s*(\w+)\s*\)"),
+          re.compile(r"\b(\w+)\s*\[[^\]]*\]\s*=\s*(\w+)\s*;")]
+
+
+def tie_copies(code, path, own):
+    """Ties every name a kept label is copied to (or from) to the label's fonts, each name where it
+    goes by that name (see label_home)."""
+    copies = [((copy.start(1), copy.start(2)), copy.groups())
+              for pattern in COPIES for copy in pattern.finditer(code.files[path])]
     changed = True
     while changed:
         changed = False
-        for a, b in pairs:
-            both = own.get(a, set()) | own.get(b, set())
-            for name in (a, b):
-                if both - own.get(name, set()):
-                    own[name] = set(both)
+        named = {name for _, name in own}
+        for places, names in copies:
+            if not named.intersection(names):
+                continue
+            homes = [code.label_home(path, at, name) for at, name in zip(places, names)]
+            both = set().union(*(own.get(home, set()) for home in homes))
+            for home in homes:
+                if both - own.get(home, set()):
+                    own[home] = set(both)
                     changed = True
 
 
@@ -797,12 +819,13 @@ def ask_of_new_text(code, asked, own, path, change):
     if not code.is_call(path, open_at) or len(args) != (2 if change.group("node") else 1):
         return
     if change.group("node"):
-        labels = [re.sub(r"\s*\[[^\]]*\]$", "", args[0])]
+        labels = [(change.start(), re.sub(r"\s*\[[^\]]*\]$", "", args[0]))]
     else:
-        labels = [change.group(group) for group in ("label", "first", "second") if change.group(group)]
+        labels = [(change.start(group), change.group(group)) for group in ("label", "first", "second")
+                  if change.group(group)]
     where = (path, change.start(), {})
     call = Call(path, " ".join(args[-1].split()), code.line(path, change.start()))
-    fonts = set().union(*(own.get(label, set()) for label in labels))
+    fonts = set().union(*(own.get(code.label_home(path, at, label), set()) for at, label in labels))
     if not fonts:
         asked.untied.append((call, code.text(where, args[-1])))
     for font in sorted(fonts - {SYSTEM_FONT}):
@@ -824,7 +847,7 @@ def asked_by_code(files, fonts, english):
             if not call.group(1).endswith(("setString", "setLabelNodeString")) and code.is_call(path, call.end() - 1):
                 ask_of_new_label(code, asked, labels, path, call)
     for path, source in code.files.items():
-        tie_copies(source, labels[path])
+        tie_copies(code, path, labels[path])
         for change in SET_TEXT.finditer(source):
             ask_of_new_text(code, asked, labels[path], path, change)
     return asked
