@@ -110,7 +110,8 @@ NUMBER_TYPE = re.compile(r"(?:std::)?(?:u?int(?:8|16|32|64)?_t|u?int_fast(?:8|16
                          r"|(?:un)?signed)")
 # Words of a declaration that say nothing of what its type writes.
 QUALIFIERS = re.compile(r"\b(?:static|const|constexpr|inline|virtual|mutable|volatile)\b|&")
-# Calls whose result is a number whatever they are given: they count, measure or round.
+# Calls (of std::, or a member's: text.size()) whose result is a number whatever they are given:
+# they count, measure or round.
 NUMBER_CALLS = {"size", "ssize", "length", "count", "distance", "abs", "fabs", "floor", "ceil", "round", "lround",
                 "lrint", "trunc"}
 # The type written before a function's name where it is defined.
@@ -447,7 +448,8 @@ class Code:
         if call and closing(expression, call.end() - 1) == len(expression):
             name = call.group(1)
             count = len(split_arguments(expression, call.end() - 1))
-            return number_type(name) or name.split("::")[-1] in NUMBER_CALLS or self.returns_number(name, count, where[0])
+            standard = name.startswith("std::") and name[len("std::"):] in NUMBER_CALLS
+            return number_type(name) or standard or self.returns_number(name, count, where[0])
         if expression.endswith("]"):
             base = expression[:expression.rindex("[")].strip()
             return bool(re.fullmatch(r"\w+", base)) and self.declared_number(where, base, depth, element=True)
@@ -479,6 +481,8 @@ class Code:
         return bool(found) and all(self.declares_number(place, match, depth, element) for place, match in found)
 
     def declares_number(self, place, match, depth, element):
+        """Whether the declaration (a match of declaration() in the file at place) makes the name, or
+        each element of it, a number."""
         kind = match.group("type")
         code = self.files[place]
         given = code[match.end():statement_end(code, match.end())] if code[match.end() - 1] == "=" else None
@@ -488,7 +492,7 @@ class Code:
             functions = self.functions.get(call.group(1).split("::")[-1], []) if call else []
             return not element and bool(functions) and all(parts_are_numbers(f.kind) for f in functions)
         if element:
-            return match.group("array") is not None and number_type(kind) or number_type(element_type(kind) or "")
+            return number_type(kind) if match.group("array") is not None else number_type(element_type(kind) or "")
         if match.group("array") is not None:
             return False
         if QUALIFIERS.sub(" ", kind).strip() == "auto":
