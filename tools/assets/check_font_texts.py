@@ -279,10 +279,26 @@ KEYWORDS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "aligno
 DEFINITION_TAIL = re.compile(r"\s*(?:(?:const|noexcept|override|final)\b\s*|->\s*[\w:<>*&, ]+?\s*)*\{")
 # What stands before the name of a function declared, not called: a type ("void setEquation(").
 DECLARED = re.compile(r"(?:(?<![\w:])(?!(?:return|else|case|throw|new|delete)\b)[A-Za-z_]\w*|[^-&]>|[^&]&|\*)\s*$")
+# What stands before a call whose value is taken, not a definition: x = f(...) {, g(a, f(...)) {.
+ASSIGNED = re.compile(r"[=,(]\s*$")
+# The name of a function called, just before its '('.
+CALLEE = re.compile(r"[\w:]*\s*$")
+# How far before a place (past the spaces just ahead of it) a pattern ending there looks: further
+# than any name or type.
+LOOK_BACK = 80
 # How far the check follows a text from one name or call to the next.
 DEPTH = 16
 # Helpers the check reads at their calls (a key is drawn as its English text), not in their bodies.
 READ_AT_CALL = {"createLabelNode", "setLabelNodeString"}
+
+
+def before_code(pattern, code, end):
+    """The pattern (one that ends in "\\s*$") found in the code just before end: in the last word or
+    sign ahead of the spaces there, not in all the code before it."""
+    start = end
+    while start > 0 and code[start - 1].isspace():
+        start -= 1
+    return pattern.search(code, max(0, start - LOOK_BACK), end)
 
 
 class Code:
@@ -302,15 +318,15 @@ class Code:
                 open_at = call.end() - 1
                 close = closing(code, open_at)
                 tail = DEFINITION_TAIL.match(code, close)
-                if tail and not re.search(r"[=,(]\s*$", code[:call.start()]):
+                if tail and not before_code(ASSIGNED, code, call.start()):
                     params = [re.search(r"(\w+)\s*(?:\[[^\]]*\])?$", p.split("=")[0].strip())
                               for p in split_arguments(code, open_at)]
                     body = tail.end() - 1
-                    kind = RETURN_TYPE.search(code, max(0, call.start() - 120), call.start())
+                    kind = before_code(RETURN_TYPE, code, call.start())
                     self.functions.setdefault(name, []).append(
                         Function(path, name, kind.group(1) if kind else "", [p.group(1) if p else "" for p in params],
                                  open_at, body, closing(code, body)))
-                elif not DECLARED.search(code[:call.start()]):
+                elif not before_code(DECLARED, code, call.start()):
                     self.calls.setdefault(name, []).append((path, open_at))
         self.call_places = {place for places in self.calls.values() for place in places}
         self.by_path = {}
@@ -706,7 +722,7 @@ class Code:
 
     def callee_start(self, path, open_at):
         """Where the name of the function called with the '(' at open_at starts."""
-        return re.search(r"[\w:]*\s*$", self.files[path][:open_at]).start()
+        return before_code(CALLEE, self.files[path], open_at).start()
 
 
 # A call that hands a label a text: the file the text is written in, the text as written there (its
