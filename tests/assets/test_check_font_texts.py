@@ -159,6 +159,27 @@ FOLLOWED = {
             label_->setString(fmt::format("{}'", 3));
         }
     """,
+    # Fields of fmt patterns: numbers the code declares or makes, and texts and characters.
+    "play/Board.h": "class Board { int shots_ = 0; std::array<int, 3> counts_{}; };",
+    "play/Board.cpp": """
+        struct Tally {
+            int hits = 0, misses = 0;
+            eng::LabelBMFont* label = nullptr;
+        };
+        std::pair<int, int> split(float t) { return {int(t), int(t * 10) % 10}; }
+        int& Board::counter(int lane) { return counts_[std::size_t(lane)]; }
+        void Board::show(const Tally& tally, float t, int n) {
+            const auto [whole, tenths] = split(t);
+            eng::LabelBMFont::create(fmt::format("{}.{} {:.{}f}", whole, tenths, t, 2), kSignFont);
+            eng::LabelBMFont::create(fmt::format("{}/{}", tally.hits, tally.hits - tally.misses), kSignFont);
+            eng::LabelBMFont::create(fmt::format("{} {}{{}}", n > 0 ? '>' : '<', std::abs(n) + counter(n)), kSignFont);
+            eng::LabelBMFont::create(fmt::format("{1}{0}", static_cast<int>(t), counts_[0] * shots_), kSignFont);
+        }
+        void Board::name(int count) {
+            const std::string word = "GO";
+            eng::LabelBMFont::create(fmt::format("{} {}", word, count), kSignFont);
+        }
+    """,
     # Texts the check cannot follow, each named in its font's shows.
     "social/Rank.cpp": """
         constexpr const char* kRowFont = "rows.fnt";
@@ -197,9 +218,10 @@ FOLLOWED = {
         void Levels::show(int level) {
             Utility::setLabelNodeString(musicButton_->children().back(), levelCaption(kMusicKey, level));
         }
+        void Levels::title() { auto* caption = eng::LabelTTF::create("关卡", "Arial", 20); addChild(caption); }
     """,
 }
-SIGNS = "WELASYHRDTGOFSux+'."
+SIGNS = "WELASYHRDTGOFSux+'. /{}<>"
 NOTES = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789 :%.米abcdefghijklmnopqrstuvwxyz"
 
 UNITS = {"Stage01": {"format": "%.f", "unit-zh": "ms"}, "Stage02": {"format": "%.2f", "unit-zh": "米"}}
@@ -252,10 +274,13 @@ class CheckFontTexts(unittest.TestCase):
             ("a parameter, from its callers", {"sign_chars": SIGNS.replace("u", "")}, "for 'u' (U+0075), which src/play/Quiz.cpp:5"),
             ("a parameter, from a caller's table", {"sign_chars": SIGNS.replace("+", "")}, "for '+' (U+002B), which src/play/Quiz.cpp:5"),
             ("a helper's font, kept in a list", {"digit_chars": "0123456789"}, "font 'digits' has no glyph for '.' (U+002E), which src/play/Ribbon.cpp:8"),
+            ("a helper's font, kept in a list through a typed loop",
+             {"digit_chars": "0123456789", "changed": {"play/Ribbon.cpp": ("auto& digit", "eng::LabelBMFont*& digit")}},
+             "font 'digits' has no glyph for '.' (U+002E), which src/play/Ribbon.cpp:8"),
             ("a font from a table of files", {"sign_chars": SIGNS.replace("'", "")}, "for \"'\" (U+0027), which src/play/Clock.cpp:7"),
             ("a text set on a label a helper made",
-             {"changed": {"stages/Sums.cpp": ("blank->setString(tapped->string())", 'blank->setString("回合")')}},
-             "font 'signs' has no glyph for '回' (U+56DE), which src/stages/Sums.cpp:8"),
+             {"changed": {"stages/Sums.cpp": ("pieces_[0] = blank;", 'blank->setString("回合");')}},
+             "font 'signs' has no glyph for '回' (U+56DE), which src/stages/Sums.cpp:4"),
             ("a text set on a label tied to no font",
              {"changed": {"stages/Sums.cpp": ("blank->setString(tapped->string())",
                                               'piece(blankIndex_)->setString(fmt::format("{}", n))')}},
@@ -270,6 +295,24 @@ class CheckFontTexts(unittest.TestCase):
              {"changed": {"play/Banner.cpp": ('return fmt::format("{:.1f}", seconds);',
                                               'std::string text = fmt::format("{:.1f}", seconds); text += "回"; return text;')}},
              "font 'signs' is handed a text at src/play/Banner.cpp:13 that the check cannot follow"),
+            ("a text in a format's field",
+             {"changed": {"play/Board.cpp": ('word = "GO"', 'word = "GO回"')}},
+             "font 'signs' has no glyph for '回' (U+56DE), which src/play/Board.cpp:17"),
+            ("a character chosen in a format's field", {"sign_chars": SIGNS.replace("<", "")},
+             "font 'signs' has no glyph for '<' (U+003C), which src/play/Board.cpp:12"),
+            ("a format's field the check cannot tell",
+             {"changed": {"play/Board.cpp": ("word, count", "word, friendScore()")}},
+             "font 'signs' is handed a text at src/play/Board.cpp:17 that the check cannot follow"),
+            ("a format's field of a type written as no number",
+             {"changed": {"play/Board.cpp": ("int count", "bool count")}},
+             "font 'signs' is handed a text at src/play/Board.cpp:17 that the check cannot follow"),
+            ("a format's field holding a struct's pointer",
+             {"changed": {"play/Board.cpp": ("tally.hits - tally.misses", "tally.label")}},
+             "font 'signs' is handed a text at src/play/Board.cpp:11 that the check cannot follow"),
+            ("a label tied to no font, named as a system-font label of another function",
+             {"changed": {"menus/Levels.cpp": ("void Levels::show(", "void Levels::rename() { auto* caption = "
+                                               "titleLabel(); caption->setString(\"回\"); } void Levels::show(")}},
+             "the label given a text at src/menus/Levels.cpp:7 is tied to no font"),
             ("a system-font label tied to no font", {"fonts_table": FONTS[:FONTS.index("[[system_label]]")]},
              "the label given a text at src/menus/Levels.cpp:8 is tied to no font"),
         ]

@@ -8,14 +8,20 @@ or named, call by call, in that font's `shows`, or it fails. The characters come
   every later `setString` or `setLabelNodeString` on a label so made; the font is its file name, a
   constant naming it, an entry of a table of file names at a place the code names, or a helper's
   parameter (then each call of the helper is read with its own font and arguments); the label is
-  kept in a name, handed on by a helper that returns it, or copied. The text is a literal,
-  `fmt::format` (its fixed parts, the digits of its fields, a point for a field with decimals and
-  the characters quoted among its arguments), `std::to_string` (digits), a sum or a choice
-  (`a ? b : c`) of those, or followed back to where it is written: a name to its values in the
-  function (or to the elements of the list or table a loop runs over, or, for a parameter, to the
-  arguments of every call), else in the file and the headers; a call to what the function returns;
-  an element to its table; a field to that field in every row of its struct's tables (a name
-  changed in place, `text += ...`, is not followed);
+  kept in a name (the function's own when the function declares it, else the file's: a member),
+  handed on by a helper that returns it, or copied. The text is a literal,
+  `fmt::format` (its fixed parts and what each field writes: digits, and a point for a field with
+  decimals, when the check sees the field's argument is a number, else the argument's characters as
+  a text), `std::to_string` (digits), a sum or a choice (`a ? b : c`) of those, or followed back to
+  where it is written: a name to its values in the function (or to the elements of the list or
+  table a loop runs over, or, for a parameter, to the arguments of every call), else in the file and
+  the headers; a call to what the function returns; an element to its table; a field to that field
+  in every row of its struct's tables (a name changed in place, `text += ...`, is not followed). A
+  field's argument is a number when it is a numeric literal, arithmetic on numbers, a choice of
+  numbers, a cast to a number type, a call that counts, measures or rounds (`.size()`, `std::abs`,
+  `std::lround` ...), or a name, element, field or function that the code declares with a number
+  type (a name declared `auto` by the number it is given, a name bound from a pair of numbers); a
+  char or a bool is written as no number;
 - the font's `shows` entries in the table, each naming one call (`file`, and `text` as the call
   writes it) whose text the check cannot follow, or whose label it cannot tie to a font, and
   saying what that text draws: `keys` (table keys, shell patterns such as "STAGE_??_TITLE", whose
@@ -94,17 +100,71 @@ def field_characters(field):
     return DIGITS + ("." if kept else "")
 
 
-def format_characters(pattern):
-    """What a fmt pattern writes around and in its fields (fields of numbers)."""
-    chars = ""
-    for piece in re.split(r"(\{\{|\}\}|\{(?:[^{}]|\{[^{}]*\})*\})", pattern):
-        if piece in ("{{", "}}"):
-            chars += piece[0]
-        elif piece.startswith("{"):
-            chars += field_characters(piece)
-        else:
-            chars += piece
-    return chars
+# A fmt pattern's pieces: an escaped brace, a field (a precision or width given as an argument
+# nested in it, "{:.{}f}"), or fixed text.
+FORMAT_PIECE = re.compile(r"(\{\{|\}\}|\{(?:[^{}]|\{[^{}]*\})*\})")
+NUMBER_LITERAL = re.compile(r"(?:0[xX][\da-fA-F']+|(?:\d[\d']*\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)[fFuUlL]*")
+# The types fmt writes as a number (a char is written as its character, a bool as a word).
+NUMBER_TYPE = re.compile(r"(?:std::)?(?:u?int(?:8|16|32|64)?_t|u?int_fast(?:8|16|32|64)_t|size_t|ptrdiff_t"
+                         r"|float|double|long double|(?:(?:un)?signed\s+)?(?:short|int|long(?:\s+long)?)(?:\s+int)?"
+                         r"|(?:un)?signed)")
+# Words of a declaration that say nothing of what its type writes.
+QUALIFIERS = re.compile(r"\b(?:static|const|constexpr|inline|virtual|mutable|volatile)\b|&")
+# Calls (of std::, or a member's: text.size()) whose result is a number whatever they are given:
+# they count, measure or round.
+NUMBER_CALLS = {"size", "ssize", "length", "count", "distance", "abs", "fabs", "floor", "ceil", "round", "lround",
+                "lrint", "trunc"}
+# The type written before a function's name where it is defined.
+RETURN_TYPE = re.compile(r"([A-Za-z_][\w:]*(?:\s*<[^;{}()]*>)?(?:\s+(?:int|long|short|double))*\s*&*)\s*$")
+
+
+def number_type(kind):
+    """Whether fmt writes a value of the type (as declared: "const int&") as a number."""
+    return bool(NUMBER_TYPE.fullmatch(QUALIFIERS.sub(" ", kind).strip()))
+
+
+def element_type(kind):
+    """The type of an element of a std::array or std::vector of that type, or None."""
+    container = re.fullmatch(r"(?:std::)?(?:array|vector)\s*<\s*([^,<>]+?)\s*(?:,[^<>]*)?>", QUALIFIERS.sub(" ", kind).strip())
+    return container.group(1) if container else None
+
+
+def parts_are_numbers(kind):
+    """Whether every part of a std::pair, std::tuple or std::array of that type is a number (so every
+    name bound from it, auto [a, b] = ..., is one)."""
+    whole = re.fullmatch(r"(?:std::)?(?:pair|tuple|array)\s*<([^<>]*)>", QUALIFIERS.sub(" ", kind).strip())
+    return bool(whole) and all(number_type(part) or part.strip().isdigit() for part in whole.group(1).split(","))
+
+
+def arithmetic_operands(expression):
+    """The operands of the expression's top-level arithmetic (+ - * / %), or None when it has none."""
+    cuts = []
+    for i, c, depth in top_level_chars(expression):
+        if depth or c not in "+-*/%" or expression[i:i + 2] in ("->", "++", "--"):
+            continue
+        before = expression[:i].rstrip()
+        if before.endswith(("++", "--")):
+            continue
+        # A sign after another sign, or at the start, is unary; one after "1e" is the literal's.
+        if before and before[-1] not in "+-*/%=<>!&|^?:,(" and not re.search(r"(?<![\w.])[\d.]+[eE]$", before):
+            cuts.append(i)
+    if not cuts:
+        return None
+    return [expression[start + 1:end] for start, end in zip([-1] + cuts, cuts + [len(expression)])]
+
+
+def declaration(name):
+    """A declaration of the name, in a statement, a parameter list or a struct: its type (with its
+    pointer or reference marks), whether it declares an array, and its initializer ("int a = 0, b = 0;",
+    "const Row& row", "std::array<int, 3> taps_{}", "auto* label = ...",
+    "const auto [whole, part] = split(t);")."""
+    return re.compile(
+        rf"(?:(?<=[;{{}}(,:])|^)\s*(?:(?:static|const|constexpr|inline|mutable|volatile)\s+)*"
+        rf"(?P<type>(?!(?:return|else|case|new|delete|throw|goto|using)\b)[A-Za-z_][\w:]*(?:\s*<[^;{{}}()]*>)?"
+        rf"(?:\s+(?:int|long|short|double))*(?:\s+const\b)?(?:\s*[&*]+\s*|\s+))(?:const\s+)?"
+        rf"(?:(?:\w+\s*(?:=[^,;(){{}}]*|\{{[^{{}}]*\}})?\s*,\s*)*\b{name}\s*(?P<array>(?=\[))?"
+        rf"|(?P<binding>\[[^\]]*\b{name}\b[^\]]*\]))\s*(?=[;={{\[,)]|:(?!:))(?:=(?!=))?",
+        re.M)
 
 
 def read_sources(sources):
@@ -208,9 +268,9 @@ def joined(texts):
 
 
 class Function:
-    def __init__(self, path, name, params, body_start, body_end):
-        self.path, self.name, self.params = path, name, params
-        self.body_start, self.body_end = body_start, body_end
+    def __init__(self, path, name, kind, params, params_start, body_start, body_end):
+        self.path, self.name, self.kind, self.params = path, name, kind, params
+        self.params_start, self.body_start, self.body_end = params_start, body_start, body_end
 
 
 # Words that stand before a '(' and open no function.
@@ -219,10 +279,26 @@ KEYWORDS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "aligno
 DEFINITION_TAIL = re.compile(r"\s*(?:(?:const|noexcept|override|final)\b\s*|->\s*[\w:<>*&, ]+?\s*)*\{")
 # What stands before the name of a function declared, not called: a type ("void setEquation(").
 DECLARED = re.compile(r"(?:(?<![\w:])(?!(?:return|else|case|throw|new|delete)\b)[A-Za-z_]\w*|[^-&]>|[^&]&|\*)\s*$")
+# What stands before a call whose value is taken, not a definition: x = f(...) {, g(a, f(...)) {.
+ASSIGNED = re.compile(r"[=,(]\s*$")
+# The name of a function called, just before its '('.
+CALLEE = re.compile(r"[\w:]*\s*$")
+# How far before a place (past the spaces just ahead of it) a pattern ending there looks: further
+# than any name or type.
+LOOK_BACK = 80
 # How far the check follows a text from one name or call to the next.
 DEPTH = 16
 # Helpers the check reads at their calls (a key is drawn as its English text), not in their bodies.
 READ_AT_CALL = {"createLabelNode", "setLabelNodeString"}
+
+
+def before_code(pattern, code, end):
+    """The pattern (one that ends in "\\s*$") found in the code just before end: in the last word or
+    sign ahead of the spaces there, not in all the code before it."""
+    start = end
+    while start > 0 and code[start - 1].isspace():
+        start -= 1
+    return pattern.search(code, max(0, start - LOOK_BACK), end)
 
 
 class Code:
@@ -242,13 +318,15 @@ class Code:
                 open_at = call.end() - 1
                 close = closing(code, open_at)
                 tail = DEFINITION_TAIL.match(code, close)
-                if tail and not re.search(r"[=,(]\s*$", code[:call.start()]):
+                if tail and not before_code(ASSIGNED, code, call.start()):
                     params = [re.search(r"(\w+)\s*(?:\[[^\]]*\])?$", p.split("=")[0].strip())
                               for p in split_arguments(code, open_at)]
                     body = tail.end() - 1
+                    kind = before_code(RETURN_TYPE, code, call.start())
                     self.functions.setdefault(name, []).append(
-                        Function(path, name, [p.group(1) if p else "" for p in params], body, closing(code, body)))
-                elif not DECLARED.search(code[:call.start()]):
+                        Function(path, name, kind.group(1) if kind else "", [p.group(1) if p else "" for p in params],
+                                 open_at, body, closing(code, body)))
+                elif not before_code(DECLARED, code, call.start()):
                     self.calls.setdefault(name, []).append((path, open_at))
         self.call_places = {place for places in self.calls.values() for place in places}
         self.by_path = {}
@@ -325,15 +403,153 @@ class Code:
         if short == "to_string":
             return DIGITS
         if short == "format" and args and re.fullmatch(rf"(?:{STRING}\s*)+", args[0]):
-            chars = format_characters("".join(decode(s) for s in re.findall(STRING, args[0])))
-            for arg in args[1:]:
-                chars += "".join(decode(c) for c in re.findall(r"'(?:[^'\\]|\\.)'", arg))
-                chars += "".join(decode(s) for s in re.findall(STRING, arg))
-            return chars
+            pattern = "".join(decode(s) for s in re.findall(STRING, args[0]))
+            return self.format_text(where, pattern, args[1:], depth)
         if short == "toUpper" and args:
             chars = self.text(where, args[0], depth + 1)
             return chars.upper() if chars is not None else None
         return self.returns(short, depth, where[0], len(args), as_key)
+
+    def format_text(self, where, pattern, args, depth):
+        """What a fmt pattern writes with its arguments: its fixed parts and, for each field, what its
+        argument writes there (see field_text)."""
+        texts, automatic = [], 0
+        for piece in FORMAT_PIECE.split(pattern):
+            if piece in ("{{", "}}"):
+                texts.append(piece[0])
+            elif piece.startswith("{"):
+                index, spec = re.fullmatch(r"\{([^:{}]*)(.*)\}", piece, re.S).groups()
+                if not index:
+                    # The field takes the next argument, then each nested field of its spec one more.
+                    index, automatic = automatic, automatic + 1 + spec.count("{")
+                elif index.isdigit():
+                    index = int(index)
+                else:
+                    return None
+                texts.append(self.field_text(where, piece, args[index], depth) if index < len(args) else None)
+            else:
+                texts.append(piece)
+        return joined(texts)
+
+    def field_text(self, where, field, argument, depth):
+        """What a fmt field writes for its argument: a number's digits (and point, see
+        field_characters) when the check sees the argument is a number, else the characters of the
+        argument as a text, or None when the check cannot follow it."""
+        if self.is_number(where, argument, depth + 1):
+            return field_characters(field)
+        return self.text(where, argument, depth + 1)
+
+    def is_number(self, where, expression, depth):
+        """Whether the check sees that the expression is a number: a numeric literal, arithmetic on
+        numbers, a choice of numbers, a cast to a number type, a call that counts, measures or rounds,
+        or a name, element, field or call that the code declares with a number type (or declares
+        auto and gives a number)."""
+        expression = expression.strip()
+        if depth > DEPTH or not expression:
+            return False
+        if expression[0] == "(" and closing(expression, 0) == len(expression):
+            return self.is_number(where, expression[1:-1], depth + 1)
+        if NUMBER_LITERAL.fullmatch(expression):
+            return True
+        if expression[0] in "+-":
+            return self.is_number(where, expression[1:], depth + 1)
+        branches = ternary(expression)
+        operands = branches or arithmetic_operands(expression)
+        if operands:
+            return all(self.is_number(where, o, depth + 1) for o in operands)
+        cast = re.match(r"static_cast\s*<([^<>]+)>\s*\(", expression)
+        if cast and closing(expression, cast.end() - 1) == len(expression):
+            return number_type(cast.group(1))
+        call = re.match(r"([A-Za-z_][\w:]*)\s*\(", expression)
+        if call and closing(expression, call.end() - 1) == len(expression):
+            name = call.group(1)
+            count = len(split_arguments(expression, call.end() - 1))
+            standard = name.startswith("std::") and name[len("std::"):] in NUMBER_CALLS
+            return number_type(name) or standard or self.returns_number(name, count, where[0])
+        if expression.endswith("]"):
+            base = expression[:expression.rindex("[")].strip()
+            return bool(re.fullmatch(r"\w+", base)) and self.declared_number(where, base, depth, element=True)
+        member = last_member(expression)
+        if member:
+            method = re.fullmatch(r"(\w+)\s*\((.*)\)", member[1], re.S)
+            if method:
+                return method.group(1) in NUMBER_CALLS or self.returns_number(
+                    method.group(1), len(split_arguments(member[1], member[1].index("("))), where[0])
+            return self.field_is_number(where, member[0], member[1])
+        return bool(re.fullmatch(r"[A-Za-z_][\w:]*", expression)) and self.declared_number(
+            where, expression.split("::")[-1], depth)
+
+    def returns_number(self, name, count, path):
+        """Whether every function of that name and number of parameters (the file's own when it has
+        one) is defined to return a number."""
+        functions = [f for f in self.functions.get(name.split("::")[-1], []) if len(f.params) == count]
+        functions = [f for f in functions if f.path == path] or functions
+        return bool(functions) and all(number_type(f.kind) for f in functions)
+
+    def declared_number(self, where, name, depth, element=False):
+        """Whether the name (or, for an element, each element of it) is a number as the code declares
+        it; a bound parameter is what the call hands it."""
+        path, at, bound = where
+        if name in bound:
+            place, argument = bound[name]
+            return not element and self.is_number(place, argument, depth + 1)
+        found = self.declarations(path, at, name)
+        return bool(found) and all(self.declares_number(place, match, depth, element) for place, match in found)
+
+    def declares_number(self, place, match, depth, element):
+        """Whether the declaration (a match of declaration() in the file at place) makes the name, or
+        each element of it, a number."""
+        kind = match.group("type")
+        code = self.files[place]
+        given = code[match.end():statement_end(code, match.end())] if code[match.end() - 1] == "=" else None
+        if match.group("binding"):
+            # auto [whole, part] = split(t): every part of what split returns is a number.
+            call = given and re.match(r"\s*([\w:]+)\s*\(", given)
+            functions = self.functions.get(call.group(1).split("::")[-1], []) if call else []
+            return not element and bool(functions) and all(parts_are_numbers(f.kind) for f in functions)
+        if element:
+            return number_type(kind) if match.group("array") is not None else number_type(element_type(kind) or "")
+        if match.group("array") is not None:
+            return False
+        if QUALIFIERS.sub(" ", kind).strip() == "auto":
+            return given is not None and self.is_number((place, match.end(), {}), given, depth + 1)
+        return number_type(kind)
+
+    def field_is_number(self, where, owner, field):
+        """Whether the field is a number in the struct of the name that holds it; when the check cannot
+        tell which struct that is, in every struct that has such a field."""
+        kinds = []
+        if re.fullmatch(r"\w+", owner):
+            kinds = [m.group("type") for _, m in self.declarations(where[0], where[1], owner) if not m.group("binding")]
+        structs = {QUALIFIERS.sub(" ", k).strip().split("::")[-1] for k in kinds}
+        found = self.members(field, structs) or self.members(field, None)
+        return bool(found) and all(number_type(m.group("type")) and m.group("array") is None for m in found)
+
+    def members(self, field, structs):
+        """The declarations of the field in the structs (or classes) of those names, or in every one."""
+        found = []
+        for code in self.files.values():
+            for struct in re.finditer(r"\b(?:struct|class)\s+(\w+)[^{;()]*\{", code):
+                if structs is None or struct.group(1) in structs:
+                    body = code[struct.end():closing(code, struct.end() - 1) - 1]
+                    found += [m for m in declaration(field).finditer(body) if not m.group("binding")]
+        return found
+
+    def declarations(self, path, at, name):
+        """Each (file, match) declaring the name: in the function around at (its parameters too), else
+        in its file and the file's header, else in any header."""
+        function = self.enclosing(path, at)
+        header = os.path.splitext(path)[0] + ".h"
+        scopes = [[(path, function.params_start, function.body_end)]] if function else []
+        scopes.append([(p, 0, len(self.files[p])) for p in dict.fromkeys((path, header)) if p in self.files])
+        scopes.append([(h, 0, len(self.files[h])) for h in sorted(self.files) if h.endswith(".h") and h not in (path, header)])
+        pattern = declaration(re.escape(name))
+        for scope in scopes:
+            found = [(p, m) for p, start, end in scope if name in self.files[p][start:end]
+                     for m in pattern.finditer(self.files[p], start, end)]
+            if found:
+                return found
+        return []
 
     def pieced_key(self, chars):
         """What a key pieced together from these characters draws: itself, when no table's key is
@@ -488,6 +704,16 @@ class Code:
                 uses += [(font, bound, who) for font in sorted(self.font_names(caller, args[index])) or [None]]
         return uses
 
+    def label_home(self, path, at, name):
+        """Where a label kept in the name that stands at `at` goes by that name: the function around
+        it when the function declares the name (a label of its own), else the whole file (a member, of
+        the class or of a struct: bar.value)."""
+        code = self.files[path]
+        function = self.enclosing(path, at)
+        own = (function and not re.search(r"(?:\.|->)\s*$", code[max(0, at - 3):at])
+               and declaration(re.escape(name)).search(code, function.params_start, function.body_end))
+        return (function.body_start if own else None, name)
+
     def is_call(self, path, open_at):
         """Whether the '(' at open_at opens a call (not a declaration or definition) that the check
         reads where it stands: not in the body of a helper read at its calls."""
@@ -496,7 +722,7 @@ class Code:
 
     def callee_start(self, path, open_at):
         """Where the name of the function called with the '(' at open_at starts."""
-        return re.search(r"[\w:]*\s*$", self.files[path][:open_at]).start()
+        return before_code(CALLEE, self.files[path], open_at).start()
 
 
 # A call that hands a label a text: the file the text is written in, the text as written there (its
@@ -526,10 +752,11 @@ class Asked:
 def keep_label(code, labels, path, at, font, depth=0):
     """Ties the variable that keeps the label made at `at` to its font; a helper that returns the
     label it makes hands it on to the variable at each of its calls."""
-    before = code.files[path][max(0, at - 80):at]
+    start = max(0, at - 80)
+    before = code.files[path][start:at]
     variable = re.search(r"(\w+)\s*(?:\[[^\]]*\])?\s*=\s*$", before)
     if variable:
-        labels[path].setdefault(variable.group(1), set()).add(font)
+        labels[path].setdefault(code.label_home(path, start + variable.start(1), variable.group(1)), set()).add(font)
     function = code.enclosing(path, at)
     if not function or depth > DEPTH:
         return
@@ -574,21 +801,31 @@ def ask_of_new_label(code, asked, labels, path, call):
             keep_label(code, labels, path, call.start(), font)
 
 
-def tie_copies(source, own):
-    """Ties every name a kept label is copied to (or from) to the label's fonts: a cast, a reference,
-    a loop's element, a list's entry."""
-    pairs = re.findall(r"\b(\w+)\s*=\s*(?:(?:static|dynamic)_cast<[^>]*>\(\s*)?(\w+)\s*\)?\s*[;)]", source)
-    pairs += re.findall(r"\bauto\s*&\s*(\w+)\s*=\s*(\w+)\s*;", source)
-    pairs += re.findall(r"\bfor\s*\([^;:()]*?\b(\w+)\s*:\s*(\w+)\s*\)", source)
-    pairs += re.findall(r"\b(\w+)\s*\[[^\]]*\]\s*=\s*(\w+)\s*;", source)
+# Where a label is copied from one name to another: a cast, a reference, a loop's element, a list's
+# entry (either way).
+COPIES = [re.compile(r"\b(\w+)\s*=\s*(?:(?:static|dynamic)_cast<[^>]*>\(\s*)?(\w+)\s*(?:\[[^\]]*\])?\s*\)?\s*[;)]"),
+          re.compile(r"\bauto\s*&\s*(\w+)\s*=\s*(\w+)\s*;"),
+          re.compile(r"\bfor\s*\((?:[^;:()]|::)*?\b(\w+)\s*:\s*(\w+)\s*\)"),
+          re.compile(r"\b(\w+)\s*\[[^\]]*\]\s*=\s*(\w+)\s*;")]
+
+
+def tie_copies(code, path, own):
+    """Ties every name a kept label is copied to (or from) to the label's fonts, each name where it
+    goes by that name (see label_home)."""
+    copies = [((copy.start(1), copy.start(2)), copy.groups())
+              for pattern in COPIES for copy in pattern.finditer(code.files[path])]
     changed = True
     while changed:
         changed = False
-        for a, b in pairs:
-            both = own.get(a, set()) | own.get(b, set())
-            for name in (a, b):
-                if both - own.get(name, set()):
-                    own[name] = set(both)
+        named = {name for _, name in own}
+        for places, names in copies:
+            if not named.intersection(names):
+                continue
+            homes = [code.label_home(path, at, name) for at, name in zip(places, names)]
+            both = set().union(*(own.get(home, set()) for home in homes))
+            for home in homes:
+                if both - own.get(home, set()):
+                    own[home] = set(both)
                     changed = True
 
 
@@ -602,12 +839,13 @@ def ask_of_new_text(code, asked, own, path, change):
     if not code.is_call(path, open_at) or len(args) != (2 if change.group("node") else 1):
         return
     if change.group("node"):
-        labels = [re.sub(r"\s*\[[^\]]*\]$", "", args[0])]
+        labels = [(change.start(), re.sub(r"\s*\[[^\]]*\]$", "", args[0]))]
     else:
-        labels = [change.group(group) for group in ("label", "first", "second") if change.group(group)]
+        labels = [(change.start(group), change.group(group)) for group in ("label", "first", "second")
+                  if change.group(group)]
     where = (path, change.start(), {})
     call = Call(path, " ".join(args[-1].split()), code.line(path, change.start()))
-    fonts = set().union(*(own.get(label, set()) for label in labels))
+    fonts = set().union(*(own.get(code.label_home(path, at, label), set()) for at, label in labels))
     if not fonts:
         asked.untied.append((call, code.text(where, args[-1])))
     for font in sorted(fonts - {SYSTEM_FONT}):
@@ -629,7 +867,7 @@ def asked_by_code(files, fonts, english):
             if not call.group(1).endswith(("setString", "setLabelNodeString")) and code.is_call(path, call.end() - 1):
                 ask_of_new_label(code, asked, labels, path, call)
     for path, source in code.files.items():
-        tie_copies(source, labels[path])
+        tie_copies(code, path, labels[path])
         for change in SET_TEXT.finditer(source):
             ask_of_new_text(code, asked, labels[path], path, change)
     return asked
