@@ -418,10 +418,10 @@ class Code:
             if piece in ("{{", "}}"):
                 texts.append(piece[0])
             elif piece.startswith("{"):
-                index, spec = re.fullmatch(r"\{([^:{}]*)(.*)\}", piece, re.S).groups()
+                index, layout = re.fullmatch(r"\{([^:{}]*)(.*)\}", piece, re.S).groups()
                 if not index:
-                    # The field takes the next argument, then each nested field of its spec one more.
-                    index, automatic = automatic, automatic + 1 + spec.count("{")
+                    # The field takes the next argument, then each field nested in its layout one more.
+                    index, automatic = automatic, automatic + 1 + layout.count("{")
                 elif index.isdigit():
                     index = int(index)
                 else:
